@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <SDL3/SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl3.h>
+#include <imgui_impl_sdlrenderer3.h>
+
+#include "scan_value.h"
+
+namespace lithona {
+
+// Owns the platform library, the borderless window, its renderer and the UI
+// context with its two backends, and runs the event and frame loop. Nothing it
+// does stops the program: a failed platform call leaves a null handle.
+class Engine {
+ public:
+  Engine(std::string title, int32_t width, int32_t height);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Runs until the UI window is closed or the platform asks to quit; the
+  // frame in progress is still drawn and presented.
+  template <typename App>
+  void Run(App& app);
+
+  // Handles every pending event; key presses the UI does not claim edit the
+  // scan value and run the prediction.
+  template <typename App>
+  void HandleEvents(App& app);
+
+  // Builds, renders and presents one frame of the full-window UI window.
+  template <typename App>
+  void DrawFrame(App& app);
+
+  // Applies one key press to `app`: digits of the main row append, Backspace
+  // drops the last digit, Escape clears; every key runs the prediction.
+  template <typename App>
+  static void PressKey(App& app, SDL_Keycode key);
+
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+  std::string title;
+  // Cleared by the UI window's close button or a quit request.
+  bool running = true;
+
+ private:
+  uint64_t prevTicks = 0;
+};
+
+template <typename App>
+void Engine::Run(App& app) {
+  running = true;
+  prevTicks = SDL_GetTicks();
+  for (;;) {
+    HandleEvents(app);
+    DrawFrame(app);
+    if (!running) break;
+  }
+}
+
+template <typename App>
+void Engine::PressKey(App& app, SDL_Keycode key) {
+  if (key >= SDLK_0 && key <= SDLK_9) {
+    app.scanValue = AppendDigit(app.scanValue, static_cast<int>(key - SDLK_0));
+  } else if (key == SDLK_BACKSPACE) {
+    app.scanValue /= 10;
+  } else if (key == SDLK_ESCAPE) {
+    app.scanValue = 0;
+  }
+  app.PredictType();
+}
+
+template <typename App>
+void Engine::HandleEvents(App& app) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    ImGui_ImplSDL3_ProcessEvent(&event);
+    switch (event.type) {
+      case SDL_EVENT_KEY_DOWN:
+        if (!ImGui::GetIO().WantCaptureKeyboard) PressKey(app, event.key.key);
+        break;
+      case SDL_EVENT_WINDOW_RESIZED:
+        width = event.window.data1;
+        height = event.window.data2;
+        break;
+      case SDL_EVENT_QUIT:
+        running = false;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+template <typename App>
+void Engine::DrawFrame(App& app) {
+  ImGui_ImplSDLRenderer3_NewFrame();
+  ImGui_ImplSDL3_NewFrame();
+  ImGui::NewFrame();
+
+  ImGui::SetNextWindowSize(ImVec2(static_cast<float>(width), static_cast<float>(height)));
+  ImGui::SetNextWindowPos(ImVec2(0, 0), ImGuiCond_None, ImVec2(0, 0));
+  ImGui::Begin(title.c_str(), &running, ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
+
+  // The millisecond difference wraps like a signed 32-bit count.
+  const uint64_t now = SDL_GetTicks();
+  app.elapsed += static_cast<int32_t>(static_cast<uint32_t>(now - prevTicks)) / 1000.0;
+  prevTicks = now;
+
+  if (app.RenderInputPad()) app.PredictType();
+  ImGui::Dummy(ImVec2(0, ImGui::GetFrameHeight()));
+  app.RenderResult();
+
+  ImGui::End();
+  ImGui::Render();
+  ImGui_ImplSDLRenderer3_RenderDrawData(ImGui::GetDrawData(), renderer);
+  SDL_RenderPresent(renderer);
+}
+
+}  // namespace lithona

@@ -1,0 +1,12 @@
+// Lithona: tells what a cluster of rocks is made of from its scan value.
+#include "engine.h"
+#include "lithona.h"
+
+int main(int, char**) {
+  lithona::Engine engine("Lithona", 480, 700);
+  {
+    lithona::Lithona scanner(engine.renderer);
+    engine.Run(scanner);
+  }
+  return 0;
+}

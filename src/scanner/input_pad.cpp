@@ -1,0 +1,9 @@
+#include "lithona.h"
+
+namespace lithona {
+
+bool Lithona::RenderInputPad() {
+  return false;
+}
+
+}  // namespace lithona

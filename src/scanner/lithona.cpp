@@ -1,0 +1,112 @@
+#include "lithona.h"
+
+#include <iostream>
+#include <utility>
+
+#include <SDL3_image/SDL_image.h>
+
+#include "data_files.h"
+
+namespace lithona {
+
+namespace {
+
+constexpr int kFrameSize = 128;
+constexpr float kFontSize = 21.0f;
+constexpr int32_t kFirstPredictedScan = 3000;
+
+// Cuts the horizontal strip `path` into kFrameSize squares, one texture each,
+// in strip order. A width that is not a whole number of frames gives a last,
+// partly empty frame.
+std::vector<SDL_Texture*> CutRockFrames(SDL_Renderer* renderer, const std::string& path) {
+  std::vector<SDL_Texture*> frames;
+  SDL_Surface* strip = IMG_Load(path.c_str());
+  if (!strip) {
+    SDL_Log("Unable to load %s: %s", path.c_str(), SDL_GetError());
+    return frames;
+  }
+  // Copy pixels as they are: blending onto the empty frame would darken
+  // every partly transparent pixel.
+  SDL_SetSurfaceBlendMode(strip, SDL_BLENDMODE_NONE);
+  for (int x = 0; x < strip->w; x += kFrameSize) {
+    SDL_Surface* frame = SDL_CreateSurface(kFrameSize, kFrameSize, strip->format);
+    if (!frame) continue;
+    const SDL_Rect source{x, 0, kFrameSize, kFrameSize};
+    SDL_BlitSurface(strip, &source, frame, nullptr);
+    if (SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, frame)) frames.push_back(texture);
+    SDL_DestroySurface(frame);
+  }
+  SDL_DestroySurface(strip);
+  return frames;
+}
+
+// Installs the UI font; Dear ImGui asserts on a file it cannot open, so a
+// missing one is caught here and the built-in font stays.
+void InstallFont() {
+  const std::string path = FindDataFile("Orbitron-Bold.ttf");
+  if (path.empty()) return;
+  if (!ImGui::GetIO().Fonts->AddFontFromFileTTF(path.c_str(), kFontSize))
+    SDL_Log("Unable to use %s as the UI font; keeping the built-in one", path.c_str());
+}
+
+std::string Trimmed(const std::string& text) {
+  constexpr const char* kSpace = " \t\n\r\v\f";
+  const size_t first = text.find_first_not_of(kSpace);
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+// Why `entry` cannot become a sample, or an empty string when it can.
+std::string Refusal(const Database::Sample& entry) {
+  if (entry.quantity < 1) return "Enter a rock count of 1 or more.";
+  if (entry.material.empty()) return "Enter the material's name.";
+  if (entry.material == "Unknown") return "Name the material: \"Unknown\" is not one.";
+  if (entry.material.find_first_of("\r\n") != std::string::npos)
+    return "A material name cannot contain a line break.";
+  return {};
+}
+
+}  // namespace
+
+Lithona::Lithona(SDL_Renderer* renderer) {
+  if (std::optional<Database> stored = Database::FromUserStorage()) database = std::move(*stored);
+  if (const std::string strip = FindDataFile("rocks.png"); !strip.empty())
+    rockFrames = CutRockFrames(renderer, strip);
+  InstallFont();
+}
+
+Lithona::~Lithona() {
+  for (SDL_Texture* frame : rockFrames)
+    SDL_DestroyTexture(frame);
+}
+
+void Lithona::PredictType() {
+  if (scanValue < kFirstPredictedScan) return;
+  const Prediction prediction = database.Predict(scanValue);
+  quantity = prediction.count;
+  material = prediction.material;
+  std::cerr << "Likely " << quantity << "x " << material << " (error " << prediction.error * 100 << "%)\n";
+}
+
+std::string Lithona::AddSample() {
+  Database::Sample entry{0, scanValue, quantity, Trimmed(material)};
+  if (std::string reason = Refusal(entry); !reason.empty()) {
+    refusal = reason;
+    refusedEntry = {0, scanValue, quantity, material};
+    return reason;
+  }
+  entry.id = Database::GenerateID();
+  database.AddSample(entry);
+  scanValue = 0;
+  quantity = 0;
+  material.clear();
+  refusal.clear();
+  if (database.WriteToUserStorage()) {
+    saveProblem.clear();
+  } else {
+    saveProblem = std::string("Last sample not saved: ") + SDL_GetError();
+  }
+  return {};
+}
+
+}  // namespace lithona

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <SDL3/SDL.h>
+#include <imgui.h>
+
+#include "database.h"
+
+namespace lithona {
+
+// The scanner: what the user is entering (scan value, rock count, material),
+// the sample store and the frames of the rock animation. The frame loop feeds
+// it keys and time; its Render operations draw it inside the UI window.
+class Lithona {
+ public:
+  // Loads the store from the user's storage (empty on failure), cuts
+  // "rocks.png" into 128x128 textures on `renderer` and installs
+  // "Orbitron-Bold.ttf" at 21 pixels as the UI font. A missing data file is
+  // logged and the scanner runs without it.
+  explicit Lithona(SDL_Renderer* renderer);
+  ~Lithona();
+  Lithona(const Lithona&) = delete;
+  Lithona& operator=(const Lithona&) = delete;
+
+  // From a scan value of 3000 up, sets `quantity` and `material` to the
+  // store's prediction and writes a "Likely ..." line to standard error.
+  void PredictType();
+
+  // Records the entry as a new sample, resets it and rewrites the sample
+  // file. Returns an empty string when recorded, or, when the entry cannot be
+  // recorded (no rocks, no material, "Unknown"), why; the entry is then kept.
+  std::string AddSample();
+
+  // The scan value field and the keypad; true when `scanValue` changed.
+  bool RenderInputPad();
+
+  // The idle statistics below a scan value of 3001, else the rock, the error
+  // row and the fields that record the entry.
+  void RenderResult();
+
+  // The colour a material's rock is tinted with: grey for "Unknown",
+  // yellow-green for "Quantanium", else a fixed hue hashed from the name.
+  static ImVec4 GetMaterialColor(const std::string& material);
+
+  int32_t scanValue = 0;
+  double elapsed = 0.0;
+  std::string material;
+  int32_t quantity = 0;
+  Database database;
+  std::vector<SDL_Texture*> rockFrames;
+
+  // Why the last attempt to record was refused; shown while the entry is the
+  // one that was refused (`refusedEntry`).
+  std::string refusal;
+  Database::Sample refusedEntry;
+  // Why the last save failed; empty once a save succeeds.
+  std::string saveProblem;
+};
+
+}  // namespace lithona

@@ -1,0 +1,7 @@
+#include "lithona.h"
+
+namespace lithona {
+
+void Lithona::RenderResult() {}
+
+}  // namespace lithona

@@ -1,0 +1,184 @@
+#include "ui_harness.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace lithona::test {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "lithona-test-XXXXXX").string();
+  path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  if (!path_.empty()) fs::remove_all(path_, ignored);
+}
+
+UiHarness::UiHarness() : UiHarness(Options{}) {}
+
+UiHarness::UiHarness(Options options) {
+  setenv("SDL_VIDEO_DRIVER", "offscreen", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("XDG_DATA_HOME", dataHome_.Path().c_str(), 1);
+  previousCwd_ = fs::current_path().string();
+  if (options.dataFiles) {
+    for (const char* name : {"rocks.png", "Orbitron-Bold.ttf"})
+      fs::copy_file(fs::path(LITHONA_TEST_DATA_DIR) / name, fs::path(workDir_.Path()) / name);
+  }
+  fs::current_path(workDir_.Path());
+  engine = std::make_unique<Engine>("Lithona", 480, 700);
+  scanner = std::make_unique<Lithona>(engine->renderer);
+  imgui_hooks::Observe(this);
+}
+
+UiHarness::~UiHarness() {
+  imgui_hooks::Observe(nullptr);
+  scanner.reset();
+  engine.reset();
+  fs::current_path(previousCwd_);
+}
+
+void UiHarness::Frame() {
+  engine->HandleEvents(*scanner);
+  pendingText_.clear();
+
+  // Capture every text the frame draws through Dear ImGui's own text log.
+  ImGuiContext& g = *ImGui::GetCurrentContext();
+  g.LogEnabled = true;
+  g.LogFlags = ImGuiLogFlags_OutputBuffer;
+  g.LogWindow = nullptr;
+  g.LogNextPrefix = g.LogNextSuffix = nullptr;
+  g.LogDepthRef = 0;
+  g.LogLinePosY = FLT_MAX;
+  g.LogLineFirstItem = true;
+  g.LogBuffer.clear();
+  boxes_.clear();
+  labels_.clear();
+
+  engine->DrawFrame(*scanner);
+
+  texts_ = g.LogBuffer.c_str();
+  g.LogBuffer.clear();
+  g.LogEnabled = false;
+  lastBoxes_ = boxes_;
+  lastLabels_ = labels_;
+}
+
+void UiHarness::Frames(int count) {
+  for (int i = 0; i < count; ++i)
+    Frame();
+}
+
+void UiHarness::KeyDown(SDL_Keycode key, bool repeat, SDL_Keymod modifiers) {
+  SDL_Event event{};
+  event.type = SDL_EVENT_KEY_DOWN;
+  event.key.windowID = WindowID();
+  event.key.key = key;
+  event.key.scancode = SDL_GetScancodeFromKey(key, nullptr);
+  event.key.mod = modifiers;
+  event.key.down = true;
+  event.key.repeat = repeat;
+  SDL_PushEvent(&event);
+}
+
+void UiHarness::KeyUp(SDL_Keycode key, SDL_Keymod modifiers) {
+  SDL_Event event{};
+  event.type = SDL_EVENT_KEY_UP;
+  event.key.windowID = WindowID();
+  event.key.key = key;
+  event.key.scancode = SDL_GetScancodeFromKey(key, nullptr);
+  event.key.mod = modifiers;
+  event.key.down = false;
+  SDL_PushEvent(&event);
+}
+
+void UiHarness::PressKey(SDL_Keycode key, SDL_Keymod modifiers) {
+  KeyDown(key, false, modifiers);
+  Frame();
+  KeyUp(key, modifiers);
+  Frame();
+}
+
+void UiHarness::TypeText(const std::string& text) {
+  // The event points at this text; it stays alive until the next frame has
+  // handled the event.
+  pendingText_ = text;
+  SDL_Event event{};
+  event.type = SDL_EVENT_TEXT_INPUT;
+  event.text.windowID = WindowID();
+  event.text.text = pendingText_.c_str();
+  SDL_PushEvent(&event);
+  Frame();
+}
+
+void UiHarness::MoveMouse(ImVec2 position) {
+  SDL_Event event{};
+  event.type = SDL_EVENT_MOUSE_MOTION;
+  event.motion.windowID = WindowID();
+  event.motion.x = position.x;
+  event.motion.y = position.y;
+  SDL_PushEvent(&event);
+  Frame();
+}
+
+void UiHarness::Click(ImVec2 position) {
+  MoveMouse(position);
+  for (bool down : {true, false}) {
+    SDL_Event event{};
+    event.type = down ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
+    event.button.windowID = WindowID();
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.down = down;
+    event.button.clicks = 1;
+    event.button.x = position.x;
+    event.button.y = position.y;
+    SDL_PushEvent(&event);
+    Frame();
+  }
+}
+
+bool UiHarness::ClickItem(const std::string& label) {
+  const std::optional<ImRect> box = ItemRect(label);
+  if (!box) return false;
+  Click(box->GetCenter());
+  return true;
+}
+
+void UiHarness::PushQuit() {
+  SDL_Event event{};
+  event.type = SDL_EVENT_QUIT;
+  SDL_PushEvent(&event);
+}
+
+std::optional<ImRect> UiHarness::ItemRect(const std::string& label) const {
+  const auto id = lastLabels_.find(label);
+  if (id == lastLabels_.end()) return std::nullopt;
+  const auto box = lastBoxes_.find(id->second);
+  if (box == lastBoxes_.end()) return std::nullopt;
+  return box->second;
+}
+
+SDL_Color UiHarness::Pixel(int x, int y) {
+  SDL_Color color{0, 0, 0, 0};
+  const SDL_Rect area{x, y, 1, 1};
+  if (SDL_Surface* shot = SDL_RenderReadPixels(engine->renderer, &area)) {
+    SDL_ReadSurfacePixel(shot, 0, 0, &color.r, &color.g, &color.b, &color.a);
+    SDL_DestroySurface(shot);
+  }
+  return color;
+}
+
+void UiHarness::ItemAdded(ImGuiID id, const ImRect& box) {
+  if (id != 0) boxes_[id] = box;
+}
+
+void UiHarness::ItemLabelled(ImGuiID id, const char* label) {
+  if (label) labels_[label] = id;
+}
+
+}  // namespace lithona::test

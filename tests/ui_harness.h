@@ -1,0 +1,91 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <imgui_item_hooks.h>
+
+#include "engine.h"
+#include "lithona.h"
+
+namespace lithona::test {
+
+// Fresh temporary directory, removed with everything in it on destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The whole program without a screen: SDL's offscreen video driver with the
+// software renderer, the real Engine and scanner, a temporary XDG_DATA_HOME
+// (so no test touches a user's samples) and a temporary working directory
+// holding the two data files. Input goes in as real SDL events carrying the
+// window's ID; each helper runs the frames that a user's action takes.
+class UiHarness : public imgui_hooks::ItemObserver {
+ public:
+  struct Options {
+    bool dataFiles = true;  // copy rocks.png and the font into the working directory
+  };
+  UiHarness();
+  explicit UiHarness(Options options);
+  ~UiHarness() override;
+
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<Lithona> scanner;
+
+  // One pass of the loop: every pending event, then one frame.
+  void Frame();
+  void Frames(int count);
+
+  // Key press and release on separate frames.
+  void PressKey(SDL_Keycode key, SDL_Keymod modifiers = SDL_KMOD_NONE);
+  void KeyDown(SDL_Keycode key, bool repeat = false, SDL_Keymod modifiers = SDL_KMOD_NONE);
+  void KeyUp(SDL_Keycode key, SDL_Keymod modifiers = SDL_KMOD_NONE);
+  // Text typed into whatever field has the keyboard, then one frame.
+  void TypeText(const std::string& text);
+  // Pointer moves to `position` (one frame), button down (one frame), button
+  // up (one frame): a button reports its click on the last of the three.
+  void MoveMouse(ImVec2 position);
+  void Click(ImVec2 position);
+  // Clicks the centre of the item labelled `label` in the last frame; false
+  // when no such item was drawn.
+  bool ClickItem(const std::string& label);
+  void PushQuit();
+
+  // Where the item with this label was laid out in the last frame.
+  std::optional<ImRect> ItemRect(const std::string& label) const;
+  // Every text drawn in the last frame, one per line.
+  std::string Texts() const { return texts_; }
+  // The rendered pixel at (x, y) of the last frame, as RGBA bytes.
+  SDL_Color Pixel(int x, int y);
+
+  std::string DataHome() const { return dataHome_.Path(); }
+  std::string WorkDir() const { return workDir_.Path(); }
+
+  void ItemAdded(ImGuiID id, const ImRect& box) override;
+  void ItemLabelled(ImGuiID id, const char* label) override;
+
+ private:
+  SDL_WindowID WindowID() const { return SDL_GetWindowID(engine->window); }
+
+  TempDir dataHome_;
+  TempDir workDir_;
+  std::map<ImGuiID, ImRect> boxes_;
+  std::map<std::string, ImGuiID> labels_;
+  std::map<ImGuiID, ImRect> lastBoxes_;
+  std::map<std::string, ImGuiID> lastLabels_;
+  std::string texts_;
+  std::string pendingText_;
+  std::string previousCwd_;
+};
+
+}  // namespace lithona::test

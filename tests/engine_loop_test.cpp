@@ -1,15 +1,204 @@
 #include <gtest/gtest.h>
 
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <limits>
+
 #include "capture.h"
 #include "ui_harness.h"
 
 namespace lithona::test {
 namespace {
 
-TEST(Harness, SeesTitle) {
+// Stands in for the scanner to watch what the loop does with it: counts the
+// predictions and frames, and offers a text field to take the keyboard.
+struct FakeScanner {
+  int32_t scanValue = 0;
+  double elapsed = 0.0;
+  int predictions = 0;
+  int frames = 0;
+  std::string field;
+
+  void PredictType() { ++predictions; }
+  bool RenderInputPad() { return false; }
+  void RenderResult() {
+    ++frames;
+    ImGui::InputText("##field", &field);
+  }
+};
+
+class EngineLoop : public ::testing::Test {
+ protected:
+  EngineLoop() {
+    ui.loopPass = [this] {
+      ui.engine->HandleEvents(app);
+      ui.engine->DrawFrame(app);
+    };
+  }
+  void Frame() { ui.Frame(); }
+  void PressKey(SDL_Keycode key) { ui.PressKey(key); }
+
   UiHarness ui;
-  ui.Frames(2);
-  EXPECT_NE(ui.Texts().find("Lithona"), std::string::npos) << ui.Texts();
+  FakeScanner app;
+};
+
+TEST_F(EngineLoop, KeysEditTheScanValueAndEachRunsAPrediction) {
+  struct Case {
+    int32_t start;
+    SDL_Keycode key;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {915, SDLK_0, 9150},
+      {0, SDLK_7, 7},
+      {12, SDLK_9, 129},
+      {9150, SDLK_BACKSPACE, 915},
+      {-17, SDLK_BACKSPACE, -1},
+      {5, SDLK_BACKSPACE, 0},
+      {9150, SDLK_ESCAPE, 0},
+      {0, SDLK_ESCAPE, 0},
+      {9150, SDLK_A, 9150},
+      {9150, SDLK_KP_5, 9150},  // the keypad's digits are other keys
+      {9150, SDLK_SPACE, 9150},
+      // A digit that would leave the 32-bit range is refused.
+      {214748364, SDLK_7, 2147483647},
+      {214748364, SDLK_8, 214748364},
+      {std::numeric_limits<int32_t>::max(), SDLK_0, std::numeric_limits<int32_t>::max()},
+      {-214748364, SDLK_8, -2147483632},
+      {-214748365, SDLK_0, -214748365},
+  };
+  for (const Case& c : cases) {
+    app.scanValue = c.start;
+    app.predictions = 0;
+    PressKey(c.key);
+    EXPECT_EQ(app.scanValue, c.expected) << "start " << c.start << ", key " << c.key;
+    EXPECT_EQ(app.predictions, 1) << "start " << c.start << ", key " << c.key;
+  }
+}
+
+TEST_F(EngineLoop, TypingADigitSequenceAppendsEachDigit) {
+  for (SDL_Keycode key : {SDLK_9, SDLK_1, SDLK_5, SDLK_0})
+    PressKey(key);
+  EXPECT_EQ(app.scanValue, 9150);
+  EXPECT_EQ(app.predictions, 4);
+}
+
+TEST_F(EngineLoop, AutoRepeatAppendsOncePerRepeat) {
+  ui.KeyDown(SDLK_3);
+  for (int i = 0; i < 3; ++i)
+    ui.KeyDown(SDLK_3, true);
+  Frame();
+  ui.KeyUp(SDLK_3);
+  Frame();
+  EXPECT_EQ(app.scanValue, 3333);
+  EXPECT_EQ(app.predictions, 4);
+}
+
+TEST_F(EngineLoop, KeysGoToAFocusedFieldOnly) {
+  Frame();
+  const std::optional<ImRect> field = ui.ItemRect("##field");
+  ASSERT_TRUE(field);
+  // Clicking the field gives it the keyboard.
+  ui.Click(field->GetCenter());
+  ASSERT_TRUE(ImGui::GetIO().WantCaptureKeyboard);
+
+  app.scanValue = 12;
+  PressKey(SDLK_4);
+  ui.TypeText("4");
+  EXPECT_EQ(app.field, "4");
+  PressKey(SDLK_BACKSPACE);
+  EXPECT_EQ(app.field, "");
+  EXPECT_EQ(app.scanValue, 12);
+  EXPECT_EQ(app.predictions, 0);
+}
+
+TEST_F(EngineLoop, QuitRequestEndsRunAfterOneMoreFrame) {
+  ui.PushQuit();
+  ui.KeyDown(SDLK_5);  // queued behind the quit request: still handled
+  ui.engine->Run(app);
+  EXPECT_EQ(app.frames, 1);
+  EXPECT_EQ(app.scanValue, 5);
+  EXPECT_FALSE(ui.engine->running);
+}
+
+TEST_F(EngineLoop, CloseButtonEndsRunAfterTheFrameThatClickedIt) {
+  Frame();
+  ImGuiWindow* window = ImGui::FindWindowByName("Lithona");
+  ASSERT_NE(window, nullptr);
+  const ImGuiID closeId = window->GetID("#CLOSE");
+  Frame();
+  // The close button reports its box to the item hooks under its own id.
+  std::optional<ImRect> close;
+  struct Finder : imgui_hooks::ItemObserver {
+    ImGuiID wanted;
+    std::optional<ImRect>* found;
+    void ItemAdded(ImGuiID id, const ImRect& box) override {
+      if (id == wanted) *found = box;
+    }
+    void ItemLabelled(ImGuiID, const char*) override {}
+  } finder;
+  finder.wanted = closeId;
+  finder.found = &close;
+  imgui_hooks::Observe(&finder);
+  Frame();
+  imgui_hooks::Observe(&ui);
+  ASSERT_TRUE(close);
+
+  ui.MoveMouse(close->GetCenter());
+  SDL_Event event{};
+  event.button.windowID = SDL_GetWindowID(ui.engine->window);
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.x = close->GetCenter().x;
+  event.button.y = close->GetCenter().y;
+  event.type = SDL_EVENT_MOUSE_BUTTON_DOWN;
+  event.button.down = true;
+  SDL_PushEvent(&event);
+  event.type = SDL_EVENT_MOUSE_BUTTON_UP;
+  event.button.down = false;
+  SDL_PushEvent(&event);
+  // Press and release must reach the UI on separate frames.
+  const int before = app.frames;
+  ui.engine->HandleEvents(app);
+  ui.engine->DrawFrame(app);
+  EXPECT_TRUE(ui.engine->running);
+  ui.engine->Run(app);
+  EXPECT_EQ(app.frames, before + 2);
+  EXPECT_FALSE(ui.engine->running);
+}
+
+TEST_F(EngineLoop, ResizeEventsSetTheWindowSize) {
+  SDL_Event event{};
+  event.type = SDL_EVENT_WINDOW_RESIZED;
+  event.window.windowID = SDL_GetWindowID(ui.engine->window);
+  event.window.data1 = 400;
+  event.window.data2 = 500;
+  SDL_PushEvent(&event);
+  Frame();
+  EXPECT_EQ(ui.engine->width, 400);
+  EXPECT_EQ(ui.engine->height, 500);
+}
+
+TEST_F(EngineLoop, ElapsedTimeFollowsTheMillisecondClock) {
+  const uint64_t before = SDL_GetTicks();
+  Frame();
+  const double start = app.elapsed;
+  SDL_Delay(30);
+  Frame();
+  const double passed = (SDL_GetTicks() - before) / 1000.0;
+  EXPECT_GE(app.elapsed - start, 0.030);
+  EXPECT_LE(app.elapsed - start, passed);
+}
+
+TEST(ScannerLoop, TypingAScanValuePredictsFromItsFourthDigit) {
+  UiHarness ui;
+  CaptureStderr err;
+  for (SDL_Keycode key : {SDLK_9, SDLK_1, SDLK_5, SDLK_0})
+    ui.PressKey(key);
+  EXPECT_EQ(ui.scanner->scanValue, 9150);
+  EXPECT_EQ(err.Text(), "Likely 2x Unknown (error 0.2%)\n");
+  EXPECT_EQ(ui.scanner->quantity, 2);
+  EXPECT_EQ(ui.scanner->material, "Unknown");
 }
 
 }  // namespace

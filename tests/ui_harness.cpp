@@ -44,8 +44,7 @@ UiHarness::~UiHarness() {
 }
 
 void UiHarness::Frame() {
-  engine->HandleEvents(*scanner);
-  pendingText_.clear();
+  if (!loopPass) engine->HandleEvents(*scanner);
 
   // Capture every text the frame draws through Dear ImGui's own text log.
   ImGuiContext& g = *ImGui::GetCurrentContext();
@@ -60,7 +59,12 @@ void UiHarness::Frame() {
   boxes_.clear();
   labels_.clear();
 
-  engine->DrawFrame(*scanner);
+  if (loopPass) {
+    loopPass();
+  } else {
+    engine->DrawFrame(*scanner);
+  }
+  pendingText_.clear();
 
   texts_ = g.LogBuffer.c_str();
   g.LogBuffer.clear();

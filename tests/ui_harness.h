@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,8 +43,10 @@ class UiHarness : public imgui_hooks::ItemObserver {
   std::unique_ptr<Engine> engine;
   std::unique_ptr<Lithona> scanner;
 
-  // One pass of the loop: every pending event, then one frame.
+  // One pass of the loop: every pending event, then one frame; `loopPass`
+  // replaces the pass when set (to drive the engine with another app).
   void Frame();
+  std::function<void()> loopPass;
   void Frames(int count);
 
   // Key press and release on separate frames.

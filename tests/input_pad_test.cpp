@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "capture.h"
+#include "ui_harness.h"
+
+namespace lithona::test {
+namespace {
+
+// Drives the real scanner through the engine while recording what each
+// frame's keypad reported.
+struct PadProbe {
+  Lithona& scanner;
+  int32_t& scanValue = scanner.scanValue;
+  double& elapsed = scanner.elapsed;
+  std::vector<bool> reports;
+
+  void PredictType() { scanner.PredictType(); }
+  bool RenderInputPad() {
+    reports.push_back(scanner.RenderInputPad());
+    return reports.back();
+  }
+  void RenderResult() { scanner.RenderResult(); }
+  int Changes() const { return static_cast<int>(std::count(reports.begin(), reports.end(), true)); }
+};
+
+class InputPad : public ::testing::Test {
+ protected:
+  InputPad() {
+    ui.loopPass = [this] {
+      ui.engine->HandleEvents(probe);
+      ui.engine->DrawFrame(probe);
+    };
+    ui.Frame();
+  }
+  // Clicks a keypad button; true when the frame that took the click, and no
+  // other, reported a change.
+  bool ClickButton(const std::string& label) {
+    probe.reports.clear();
+    EXPECT_TRUE(ui.ClickItem(label)) << label;
+    return probe.Changes() == 1 && probe.reports.back();
+  }
+  ImRect Box(const std::string& label) {
+    const std::optional<ImRect> box = ui.ItemRect(label);
+    EXPECT_TRUE(box) << label;
+    return box.value_or(ImRect());
+  }
+
+  UiHarness ui;
+  PadProbe probe{*ui.scanner};
+};
+
+TEST_F(InputPad, ClickedDigitsAppendAndEachClickIsOneChange) {
+  CaptureStderr err;
+  for (const char* digit : {"9", "1", "5", "0"})
+    EXPECT_TRUE(ClickButton(digit)) << digit;
+  EXPECT_EQ(ui.scanner->scanValue, 9150);
+  // The loop predicts on every change; only 9150 reaches the predictor.
+  EXPECT_EQ(err.Text(), "Likely 2x Unknown (error 0.2%)\n");
+}
+
+TEST_F(InputPad, ButtonsThatChangeNothingReportNothing) {
+  struct Case {
+    int32_t start;
+    const char* button;
+    int32_t expected;
+    bool changed;
+  };
+  const Case cases[] = {
+      {915, "0", 9150, true},
+      {0, "0", 0, false},
+      {0, "Clear", 0, false},
+      {9150, "Clear", 0, true},
+      {0, "7", 7, true},
+      {-3, "4", -26, true},
+      {214748364, "7", 2147483647, true},
+      {214748364, "8", 214748364, false},  // past the 32-bit range: refused
+  };
+  for (const Case& c : cases) {
+    ui.scanner->scanValue = c.start;
+    ui.Frame();
+    probe.reports.clear();
+    ASSERT_TRUE(ui.ClickItem(c.button));
+    EXPECT_EQ(ui.scanner->scanValue, c.expected) << c.start << " " << c.button;
+    EXPECT_EQ(probe.Changes(), c.changed ? 1 : 0) << c.start << " " << c.button;
+  }
+}
+
+TEST_F(InputPad, TypingIntoTheFieldCountsAsAChange) {
+  ui.Click(Box("##value").GetCenter());
+  ASSERT_TRUE(ImGui::GetIO().WantCaptureKeyboard);
+  for (const char* digit : {"9", "1", "5", "0"}) {
+    probe.reports.clear();
+    ui.TypeText(digit);
+    EXPECT_EQ(probe.Changes(), 1) << digit;
+  }
+  EXPECT_EQ(ui.scanner->scanValue, 9150);
+}
+
+TEST_F(InputPad, KeypadFillsTheRowInEvenColumns) {
+  const ImRect field = Box("##value");
+  const float spacing = ImGui::GetStyle().ItemSpacing.x;
+  const char* rows[4][3] = {{"7", "8", "9"}, {"4", "5", "6"}, {"1", "2", "3"}, {"0", "0", "Clear"}};
+  for (const auto& row : rows) {
+    const ImRect left = Box(row[0]), middle = Box(row[1]), right = Box(row[2]);
+    EXPECT_FLOAT_EQ(left.Min.x, field.Min.x) << row[0];
+    EXPECT_NEAR(right.Max.x, field.Max.x, 0.5f) << row[2];
+    EXPECT_FLOAT_EQ(left.Min.y, right.Min.y) << row[0];
+    EXPECT_FLOAT_EQ(right.GetHeight(), 2 * ImGui::GetFrameHeight()) << row[2];
+    if (std::string(row[1]) != "0") {
+      EXPECT_NEAR(middle.Min.x - left.Max.x, spacing, 0.01f) << row[1];
+      EXPECT_NEAR(left.GetWidth(), middle.GetWidth(), 0.01f) << row[1];
+      EXPECT_NEAR(middle.GetWidth(), right.GetWidth(), 0.01f) << row[1];
+    }
+  }
+  // "0" ends where the middle column ends; "Clear" is the right column.
+  for (const char* middle : {"8", "5", "2"})
+    EXPECT_NEAR(Box("0").Max.x, Box(middle).Max.x, 0.01f) << middle;
+  for (const char* right : {"9", "6", "3"}) {
+    EXPECT_NEAR(Box("Clear").Min.x, Box(right).Min.x, 0.01f) << right;
+    EXPECT_NEAR(Box("Clear").Max.x, Box(right).Max.x, 0.01f) << right;
+  }
+  EXPECT_GT(Box("0").Min.y, Box("1").Max.y);
+}
+
+}  // namespace
+}  // namespace lithona::test

@@ -21,7 +21,7 @@ run: build
 	cd $(BUILD)/run && ./lithona
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure
+	cd $(BUILD) && ctest --output-on-failure -j2
 
 clean:
 	rm -rf $(BUILD)

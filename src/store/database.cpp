@@ -1,23 +1,160 @@
 #include "database.h"
 
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <random>
+
 namespace lithona {
 
+namespace {
+
+constexpr double kEmptyStoreMean = 4000.0;
+constexpr double kMaxPredictionError = 0.002;
+
+// std::round rounds half away from zero (2.5 -> 3, -2.5 -> -3). Converting a
+// double that is not finite or lies outside the int32 range is undefined
+// behaviour, so such values give nothing instead.
+std::optional<int32_t> RoundToInt32(double value) {
+  const double rounded = std::round(value);
+  if (!(rounded >= std::numeric_limits<int32_t>::min() && rounded <= std::numeric_limits<int32_t>::max()))
+    return std::nullopt;
+  return static_cast<int32_t>(rounded);
+}
+
+// Like RoundToInt32, but pins values beyond the int32 range to its ends; only
+// NaN, which has no nearest integer, becomes 0.
+int32_t RoundSaturated(double value) {
+  if (std::isnan(value)) return 0;
+  if (const std::optional<int32_t> rounded = RoundToInt32(value)) return *rounded;
+  return value < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+}
+
+double PerRockValue(const Database::Sample& sample) {
+  return static_cast<double>(sample.scan) / static_cast<double>(sample.quantity);
+}
+
+char AsciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The seed comes from the system's entropy device; if that cannot be opened
+// (std::random_device throws then), the clock seeds it so that no caller ever
+// sees an exception.
+uint32_t DeviceSeed() {
+  try {
+    std::random_device device("/dev/urandom");
+    return device();
+  } catch (...) {
+    return static_cast<uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  }
+}
+
+}  // namespace
+
 uint64_t Database::GenerateID() {
-  return 0;
+  static std::mt19937 rng(DeviceSeed());
+  static std::uniform_int_distribution<uint32_t> dist(0, std::numeric_limits<uint32_t>::max());
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+  return (static_cast<uint64_t>(seconds.count()) << 32) | dist(rng);
 }
-void Database::AddSample(const Sample&) {}
-void Database::RecalculateProfiles() {}
-Prediction Database::Predict(int32_t) const {
-  return {0, "Unknown", 0.002};
+
+void Database::Accumulate(const Sample& sample) {
+  const double value = PerRockValue(sample);
+  Profile& profile = profiles[sample.material];
+  profile.total += value;
+  profile.count += 1;
+  perRockSum += value;
 }
-float Database::GetError(int32_t, int32_t, const std::string&) const {
-  return 0.0f;
+
+bool Database::StoreSample(const Sample& sample) {
+  const auto [stored, inserted] = samples.try_emplace(sample.id, sample);
+  if (inserted) {
+    std::cerr << "Added new sample: " << sample << "\n";
+    Accumulate(sample);
+    return true;
+  }
+  stored->second.scan = sample.scan;
+  stored->second.quantity = sample.quantity;
+  stored->second.material = sample.material;
+  std::cerr << "Updated sample: " << sample << "\n";
+  return false;
 }
-std::string Database::MatchMaterialPrefix(std::string_view) const {
+
+void Database::AddSample(const Sample& sample) {
+  if (!StoreSample(sample)) RecalculateProfiles();
+}
+
+void Database::RecalculateProfiles() {
+  profiles.clear();
+  perRockSum = 0.0;
+  for (const auto& [id, sample] : samples)
+    Accumulate(sample);
+}
+
+Prediction Database::Predict(int32_t scan) const {
+  // The count estimate for "Unknown" divides by the store-wide mean; a sample
+  // with no rocks can make that mean infinite or NaN, and a mean of 0 would
+  // make the quotient so. The empty store's mean stands in for both.
+  double estimate = scan / MeanScanValue();
+  if (!std::isfinite(MeanScanValue()) || !std::isfinite(estimate)) estimate = scan / kEmptyStoreMean;
+  Prediction result{RoundSaturated(estimate), "Unknown", kMaxPredictionError};
+  double best = kMaxPredictionError;
+
+  for (const auto& [material, profile] : profiles) {
+    // Only a per-rock value of at least 1 is a whole multiple of anything:
+    // r = 0 would divide by zero and a negative r names nonsense.
+    const std::optional<int32_t> perRock = RoundToInt32(profile.total / profile.count);
+    if (!perRock || *perRock < 1) continue;
+    const int32_t rocks = scan / *perRock;
+    // No rocks has an infinite error anyway; a negative count (a negative
+    // scan value) would make the error negative and so always "win".
+    if (rocks < 1) continue;
+    // rocks * perRock <= scan, so the product stays within int32.
+    const int32_t multiple = *perRock * rocks;
+    const double error = std::fabs(static_cast<double>(multiple) - scan) / multiple;
+    if (error < best) {
+      result = {rocks, material, error};
+      best = error;
+    }
+  }
+  return result;
+}
+
+float Database::GetError(int32_t scan, int32_t quantity, const std::string& material) const {
+  const auto found = profiles.find(material);
+  if (found == profiles.end()) return 0.0f;
+  const double mean = found->second.total / found->second.count;
+
+  float expected;
+  if (const std::optional<int32_t> perRock = RoundToInt32(mean)) {
+    // In 64 bits: the product of two int32 values can leave the int32 range.
+    expected = static_cast<float>(static_cast<int64_t>(*perRock) * quantity);
+  } else {
+    // A mean that is not finite (a sample with no rocks) has no integer
+    // value; floating point carries it through to an infinite or NaN error.
+    expected = static_cast<float>(std::round(mean) * quantity);
+  }
+  return std::fabs(expected - static_cast<float>(scan)) / expected;
+}
+
+std::string Database::MatchMaterialPrefix(std::string_view prefix) const {
+  for (const auto& [material, profile] : profiles) {
+    if (material.size() < prefix.size()) continue;
+    bool matches = true;
+    for (size_t i = 0; i < prefix.size() && matches; ++i)
+      matches = AsciiLower(material[i]) == AsciiLower(prefix[i]);
+    if (matches) return material;
+  }
   return {};
 }
+
 double Database::MeanScanValue() const {
-  return samples.empty() ? 4000.0 : perRockSum / samples.size();
+  return samples.empty() ? kEmptyStoreMean : perRockSum / samples.size();
 }
 
 }  // namespace lithona

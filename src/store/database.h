@@ -65,23 +65,42 @@ class Database {
   double MeanScanValue() const;
 
   // Reads the store from "data.txt" in the user's storage; nothing when the
-  // file cannot be opened or read. Failures are logged.
+  // file cannot be opened or read. Failures are logged. A line that holds no
+  // record is logged and skipped, and the file as it was is then kept as
+  // "data.txt.bak" (or the next free "data.txt.bak.N") so that the next save
+  // cannot lose it.
   static std::optional<Database> FromUserStorage();
 
   // Replaces "data.txt" in the user's storage with every sample, one record a
-  // line; false (and logged) when the file could not be replaced.
+  // line, through a temporary file renamed over it; false (logged, the SDL
+  // error saying why, the old file untouched) when it could not be replaced.
   bool WriteToUserStorage() const;
 
   std::unordered_map<uint64_t, Sample> samples;
   std::unordered_map<std::string, Profile> profiles;
   double perRockSum = 0.0;
+
+ private:
+  // Stores `sample` under its id and logs it. Returns true when the id was
+  // new, its per-rock value then accumulated; false when it replaced a stored
+  // sample, after which the profiles still describe the old one and need a
+  // rebuild. Loading uses it to rebuild once instead of once per repeated id.
+  bool StoreSample(const Sample& sample);
+
+  // Adds the per-rock value of `sample` to its material's profile and to
+  // `perRockSum`.
+  void Accumulate(const Sample& sample);
 };
 
 // The sample's text record: hex id, scan, quantity and material separated by
 // single spaces, without a line break.
 std::ostream& operator<<(std::ostream& out, const Database::Sample& sample);
 
-// Reads one text record; sets the stream's fail bit when none could be read.
+// Reads one text record: leading white space and blank lines are skipped, then
+// the record is the rest of that one line (a "\r" before its "\n" excluded).
+// Sets the stream's fail bit, leaving `sample` as it was, when the line holds
+// no record. A record written by operator<< reads back unchanged as long as
+// its material holds no line break.
 std::istream& operator>>(std::istream& in, Database::Sample& sample);
 
 }  // namespace lithona

@@ -1,14 +1,91 @@
+#include "sample_record.h"
+
+#include <charconv>
 #include <istream>
 #include <ostream>
-
-#include "database.h"
+#include <string>
+#include <system_error>
+#include <utility>
 
 namespace lithona {
 
-std::ostream& operator<<(std::ostream& out, const Database::Sample&) {
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// Reads a number of type T at the front of `text` (after any blanks) and
+// drops it from `text`. The number must end at a blank or at the end of the
+// line: "12ab" is no number, and neither is a value outside T's range.
+template <typename T>
+std::optional<T> TakeNumber(std::string_view& text, int base) {
+  size_t start = 0;
+  while (start < text.size() && IsBlank(text[start]))
+    ++start;
+  T value{};
+  const char* first = text.data() + start;
+  const char* last = text.data() + text.size();
+  const auto [end, error] = std::from_chars(first, last, value, base);
+  if (error != std::errc() || (end != last && !IsBlank(*end))) return std::nullopt;
+  text.remove_prefix(static_cast<size_t>(end - text.data()));
+  return value;
+}
+
+template <typename T>
+void AppendNumber(std::string& text, T value, int base) {
+  char digits[24];  // enough for any 64-bit value in base 10 or 16, with a sign
+  const char* end = std::to_chars(digits, digits + sizeof digits, value, base).ptr;
+  text.append(digits, static_cast<size_t>(end - digits));
+}
+
+}  // namespace
+
+std::optional<Database::Sample> ParseSampleRecord(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const std::optional<uint64_t> id = TakeNumber<uint64_t>(line, 16);
+  if (!id) return std::nullopt;
+  const std::optional<int32_t> scan = TakeNumber<int32_t>(line, 10);
+  if (!scan) return std::nullopt;
+  const std::optional<int32_t> quantity = TakeNumber<int32_t>(line, 10);
+  if (!quantity) return std::nullopt;
+  // One separator, then the material as written: names may start with or
+  // contain blanks, and trimming them would change the name.
+  if (!line.empty()) line.remove_prefix(1);
+  return Database::Sample{*id, *scan, *quantity, std::string(line)};
+}
+
+std::ostream& operator<<(std::ostream& out, const Database::Sample& sample) {
+  // Formatted by hand so that the stream's flags (showbase, uppercase, a
+  // width) cannot change the record.
+  std::string record;
+  record.reserve(40 + sample.material.size());
+  AppendNumber(record, sample.id, 16);
+  record += ' ';
+  AppendNumber(record, sample.scan, 10);
+  record += ' ';
+  AppendNumber(record, sample.quantity, 10);
+  record += ' ';
+  record += sample.material;
+  out.write(record.data(), static_cast<std::streamsize>(record.size()));
+  out.setf(std::ios::dec, std::ios::basefield);
+  out.width(0);  // a width is used up by an insertion, as with every inserter
   return out;
 }
-std::istream& operator>>(std::istream& in, Database::Sample&) {
+
+std::istream& operator>>(std::istream& in, Database::Sample& sample) {
+  // Blank lines before a record are skipped like any leading white space;
+  // the record itself is the rest of one line and never reaches into the next.
+  std::string line;
+  if (!(in >> std::ws) || !std::getline(in, line)) {
+    in.setstate(std::ios::failbit);
+    return in;
+  }
+  if (std::optional<Database::Sample> parsed = ParseSampleRecord(line)) {
+    sample = std::move(*parsed);
+  } else {
+    in.setstate(std::ios::failbit);
+  }
   return in;
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database.h"
+
+namespace lithona {
+
+// What the text of a sample file holds: its records in file order, and the
+// numbers (from 1) of the lines that are no record. Lines of only white space
+// are neither: they hold nothing that could be lost.
+struct SampleFileContents {
+  std::vector<Database::Sample> records;
+  std::vector<size_t> badLines;
+};
+
+// Reads every line of a sample file on its own, so one bad line costs only
+// itself. Lines end at "\n"; a "\r" before it is part of the line break.
+SampleFileContents ParseSampleFile(std::string_view text);
+
+// The whole file for `database`: every sample's record followed by "\n", in
+// the samples map's order.
+std::string FormatSampleFile(const Database& database);
+
+}  // namespace lithona

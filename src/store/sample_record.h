@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "database.h"
+
+namespace lithona {
+
+// Parses one line holding a sample's text record, without its line break;
+// a "\r" left at its end by a "\r\n" line break is ignored. The material is
+// everything after the single space that follows the quantity, kept exactly,
+// so every record that operator<< writes reads back unchanged. A line that
+// ends right after the quantity has an empty material. Nothing when a number
+// is malformed or out of its type's range.
+std::optional<Database::Sample> ParseSampleRecord(std::string_view line);
+
+}  // namespace lithona

@@ -18,9 +18,11 @@ struct FakeScanner {
   double elapsed = 0.0;
   int predictions = 0;
   int frames = 0;
+  bool animating = false;
   std::string field;
 
   void PredictType() { ++predictions; }
+  bool Animating() const { return animating; }
   bool RenderInputPad() { return false; }
   void RenderResult() {
     ++frames;
@@ -188,6 +190,61 @@ TEST_F(EngineLoop, ElapsedTimeFollowsTheMillisecondClock) {
   const double passed = (SDL_GetTicks() - before) / 1000.0;
   EXPECT_GE(app.elapsed - start, 0.030);
   EXPECT_LE(app.elapsed - start, passed);
+}
+
+// Pushes `event` from SDL's timer thread after `delayMs`.
+void PushLater(Uint32 delayMs, const SDL_Event& event) {
+  auto* copy = new SDL_Event(event);
+  SDL_AddTimer(
+      delayMs,
+      [](void* data, SDL_TimerID, Uint32) -> Uint32 {
+        auto* pending = static_cast<SDL_Event*>(data);
+        SDL_PushEvent(pending);
+        delete pending;
+        return 0;
+      },
+      copy);
+}
+
+class IdleLoop : public EngineLoop {
+ protected:
+  SDL_Event Quit() {
+    SDL_Event event{};
+    event.type = SDL_EVENT_QUIT;
+    return event;
+  }
+  SDL_Event Key(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_EVENT_KEY_DOWN;
+    event.key.windowID = SDL_GetWindowID(ui.engine->window);
+    event.key.key = key;
+    event.key.scancode = SDL_GetScancodeFromKey(key, nullptr);
+    event.key.down = true;
+    return event;
+  }
+};
+
+TEST_F(IdleLoop, DrawsNothingWhileNothingHappens) {
+  PushLater(400, Quit());
+  ui.engine->Run(app);
+  // A few frames to settle, then sleep until the quit request's last frame.
+  EXPECT_LE(app.frames, Engine::kSettleFrames + 2);
+}
+
+TEST_F(IdleLoop, AKeyWakesTheLoopAndIsAnswered) {
+  PushLater(150, Key(SDLK_5));
+  PushLater(400, Quit());
+  ui.engine->Run(app);
+  EXPECT_EQ(app.scanValue, 5);
+  EXPECT_EQ(app.predictions, 1);
+  EXPECT_LE(app.frames, 2 * (Engine::kSettleFrames + 2));
+}
+
+TEST_F(IdleLoop, KeepsDrawingWhileAnimatingOrEditing) {
+  app.animating = true;
+  PushLater(300, Quit());
+  ui.engine->Run(app);
+  EXPECT_GT(app.frames, 3 * Engine::kSettleFrames);
 }
 
 TEST(ScannerLoop, TypingAScanValuePredictsFromItsFourthDigit) {

@@ -17,6 +17,7 @@ struct PadProbe {
   std::vector<bool> reports;
 
   void PredictType() { scanner.PredictType(); }
+  bool Animating() const { return scanner.Animating(); }
   bool RenderInputPad() {
     reports.push_back(scanner.RenderInputPad());
     return reports.back();

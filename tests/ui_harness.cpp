@@ -24,7 +24,8 @@ UiHarness::UiHarness() : UiHarness(Options{}) {}
 UiHarness::UiHarness(Options options) {
   setenv("SDL_VIDEO_DRIVER", "offscreen", 1);
   setenv("SDL_RENDER_DRIVER", "software", 1);
-  setenv("XDG_DATA_HOME", dataHome_.Path().c_str(), 1);
+  // SDL keeps its own copy of the environment; this sets both.
+  SDL_setenv_unsafe("XDG_DATA_HOME", dataHome_.Path().c_str(), 1);
   previousCwd_ = fs::current_path().string();
   if (options.dataFiles) {
     for (const char* name : {"rocks.png", "Orbitron-Bold.ttf"})
@@ -168,13 +169,24 @@ std::optional<ImRect> UiHarness::ItemRect(const std::string& label) const {
 }
 
 SDL_Color UiHarness::Pixel(int x, int y) {
-  SDL_Color color{0, 0, 0, 0};
-  const SDL_Rect area{x, y, 1, 1};
-  if (SDL_Surface* shot = SDL_RenderReadPixels(engine->renderer, &area)) {
-    SDL_ReadSurfacePixel(shot, 0, 0, &color.r, &color.g, &color.b, &color.a);
-    SDL_DestroySurface(shot);
+  const std::vector<SDL_Color> pixels = Pixels(SDL_Rect{x, y, 1, 1});
+  return pixels.empty() ? SDL_Color{0, 0, 0, 0} : pixels.front();
+}
+
+std::vector<SDL_Color> UiHarness::Pixels(const SDL_Rect& area) {
+  std::vector<SDL_Color> pixels;
+  SDL_Surface* shot = SDL_RenderReadPixels(engine->renderer, &area);
+  if (!shot) return pixels;
+  pixels.reserve(static_cast<size_t>(shot->w) * static_cast<size_t>(shot->h));
+  for (int y = 0; y < shot->h; ++y) {
+    for (int x = 0; x < shot->w; ++x) {
+      SDL_Color color{0, 0, 0, 0};
+      SDL_ReadSurfacePixel(shot, x, y, &color.r, &color.g, &color.b, &color.a);
+      pixels.push_back(color);
+    }
   }
-  return color;
+  SDL_DestroySurface(shot);
+  return pixels;
 }
 
 void UiHarness::ItemAdded(ImGuiID id, const ImRect& box) {

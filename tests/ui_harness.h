@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <imgui_item_hooks.h>
 
@@ -70,6 +71,9 @@ class UiHarness : public imgui_hooks::ItemObserver {
   std::string Texts() const { return texts_; }
   // The rendered pixel at (x, y) of the last frame, as RGBA bytes.
   SDL_Color Pixel(int x, int y);
+  // The rendered pixels of `area` in the last frame, row by row, as RGBA
+  // bytes; empty when they cannot be read.
+  std::vector<SDL_Color> Pixels(const SDL_Rect& area);
 
   std::string DataHome() const { return dataHome_.Path(); }
   std::string WorkDir() const { return workDir_.Path(); }

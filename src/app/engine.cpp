@@ -12,12 +12,22 @@ Engine::Engine(std::string windowTitle, int32_t windowWidth, int32_t windowHeigh
   if (!SDL_CreateWindowAndRenderer(title.c_str(), width, height, SDL_WINDOW_BORDERLESS, &window, &renderer))
     SDL_Log("Unable to create the window: %s", SDL_GetError());
   SDL_SetRenderVSync(renderer, 1);
+  SDL_SetWindowHitTest(window, &Engine::HitTest, this);
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGui::StyleColorsDark();
   ImGui_ImplSDL3_InitForSDLRenderer(window, renderer);
   ImGui_ImplSDLRenderer3_Init(renderer);
+}
+
+SDL_HitTestResult Engine::HitTest(SDL_Window*, const SDL_Point* point, void* data) {
+  const auto* engine = static_cast<const Engine*>(data);
+  const float bar = engine->titleBarHeight;
+  // The close button is a square as tall as the bar at its right end.
+  const bool onBar = point->y >= 0 && point->y < bar;
+  const bool onCloseButton = point->x >= engine->width - 1.5f * bar;
+  return onBar && !onCloseButton ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
 }
 
 Engine::~Engine() {

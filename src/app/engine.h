@@ -23,14 +23,17 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // Runs until the UI window is closed or the platform asks to quit; the
-  // frame in progress is still drawn and presented.
+  // frame in progress is still drawn and presented. While nothing moves on
+  // screen (`app.Animating()` is false, no text field is being edited and no
+  // input came for a few frames) it sleeps until the next event instead of
+  // drawing the same picture at every display refresh.
   template <typename App>
   void Run(App& app);
 
   // Handles every pending event; key presses the UI does not claim edit the
-  // scan value and run the prediction.
+  // scan value and run the prediction. Returns whether there was any event.
   template <typename App>
-  void HandleEvents(App& app);
+  bool HandleEvents(App& app);
 
   // Builds, renders and presents one frame of the full-window UI window.
   template <typename App>
@@ -49,18 +52,31 @@ class Engine {
   // Cleared by the UI window's close button or a quit request.
   bool running = true;
 
+  // Frames drawn after the last event before the loop may sleep: Dear ImGui
+  // settles hover and layout changes within a frame or two of an input.
+  static constexpr int kSettleFrames = 3;
+
  private:
+  // Lets a drag on the UI window's title bar move the borderless window,
+  // except over the close button.
+  static SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* point, void* engine);
+
   uint64_t prevTicks = 0;
+  // Height of the UI window's title bar, measured while drawing.
+  float titleBarHeight = 0.0f;
 };
 
 template <typename App>
 void Engine::Run(App& app) {
   running = true;
   prevTicks = SDL_GetTicks();
+  int quietFrames = 0;
   for (;;) {
-    HandleEvents(app);
+    quietFrames = HandleEvents(app) ? 0 : quietFrames + 1;
     DrawFrame(app);
     if (!running) break;
+    if (quietFrames >= kSettleFrames && !app.Animating() && !ImGui::GetIO().WantTextInput)
+      SDL_WaitEvent(nullptr);  // leaves the event queued for the next pass
   }
 }
 
@@ -77,9 +93,11 @@ void Engine::PressKey(App& app, SDL_Keycode key) {
 }
 
 template <typename App>
-void Engine::HandleEvents(App& app) {
+bool Engine::HandleEvents(App& app) {
+  bool any = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    any = true;
     ImGui_ImplSDL3_ProcessEvent(&event);
     switch (event.type) {
       case SDL_EVENT_KEY_DOWN:
@@ -96,6 +114,7 @@ void Engine::HandleEvents(App& app) {
         break;
     }
   }
+  return any;
 }
 
 template <typename App>
@@ -107,6 +126,7 @@ void Engine::DrawFrame(App& app) {
   ImGui::SetNextWindowSize(ImVec2(static_cast<float>(width), static_cast<float>(height)));
   ImGui::SetNextWindowPos(ImVec2(0, 0), ImGuiCond_None, ImVec2(0, 0));
   ImGui::Begin(title.c_str(), &running, ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
+  titleBarHeight = ImGui::GetFrameHeight();
 
   // The millisecond difference wraps like a signed 32-bit count.
   const uint64_t now = SDL_GetTicks();

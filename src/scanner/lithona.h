@@ -16,6 +16,9 @@ namespace lithona {
 // it keys and time; its Render operations draw it inside the UI window.
 class Lithona {
  public:
+  // From this scan value up the result panel replaces the idle statistics.
+  static constexpr int32_t kFirstResultScan = 3001;
+
   // Loads the store from the user's storage (empty on failure), cuts
   // "rocks.png" into 128x128 textures on `renderer` and installs
   // "Orbitron-Bold.ttf" at 21 pixels as the UI font. A missing data file is
@@ -40,6 +43,9 @@ class Lithona {
   // The idle statistics below a scan value of 3001, else the rock, the error
   // row and the fields that record the entry.
   void RenderResult();
+
+  // True while the result panel shows: its rock turns on every frame.
+  bool Animating() const { return scanValue >= kFirstResultScan; }
 
   // The colour a material's rock is tinted with: grey for "Unknown",
   // yellow-green for "Quantanium", else a fixed hue hashed from the name.

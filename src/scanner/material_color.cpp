@@ -1,9 +1,17 @@
+#include "city_hash.h"
 #include "lithona.h"
 
 namespace lithona {
 
-ImVec4 Lithona::GetMaterialColor(const std::string&) {
-  return ImVec4(0.5f, 0.5f, 0.5f, 1.0f);
+ImVec4 Lithona::GetMaterialColor(const std::string& material) {
+  if (material == "Unknown") return ImVec4(0.5f, 0.5f, 0.5f, 1.0f);
+  if (material == "Quantanium") return ImVec4(0.847f, 1.0f, 0.0f, 1.0f);
+  // Every other name, the empty one included, gets a fixed hue of its own at
+  // a saturation and brightness that read well on the dark window.
+  const float hue = static_cast<float>(CityHash64(material) % 360) / 360.0f;
+  ImVec4 color(0.0f, 0.0f, 0.0f, 1.0f);
+  ImGui::ColorConvertHSVtoRGB(hue, 0.6f, 0.9f, color.x, color.y, color.z);
+  return color;
 }
 
 }  // namespace lithona

@@ -1,7 +1,158 @@
+#include <cmath>
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
 #include "lithona.h"
 
 namespace lithona {
 
-void Lithona::RenderResult() {}
+namespace {
+
+constexpr float kRockSize = 256.0f;
+constexpr double kRockFramesPerSecond = 12.0;
+// Smaller errors would print as "0.00%", so they are not shown at all.
+constexpr float kSmallestShownError = 0.00005f;
+constexpr const char* kGlowingMaterial = "Quantanium";
+const ImVec4 kErrorRed(0.8f, 0.0f, 0.0f, 1.0f);
+const ImVec4 kNoBackground(0.0f, 0.0f, 0.0f, 0.0f);
+constexpr int kQuantityFieldWidth = 200;
+
+// Dear ImGui's SDL_Renderer backend takes the SDL_Texture pointer itself as
+// the texture identifier.
+ImTextureRef TextureRef(SDL_Texture* texture) {
+  return ImTextureRef(static_cast<ImTextureID>(reinterpret_cast<intptr_t>(texture)));
+}
+
+// The animation frame shown at `elapsed` seconds: 12 a second, wrapping over
+// `frameCount` (not 0). Taken modulo the count before converting, so no run
+// time, however long, overflows an integer, and a negative, infinite or NaN
+// time still lands on a valid frame.
+size_t RockFrameAt(double elapsed, size_t frameCount) {
+  const double count = static_cast<double>(frameCount);
+  double step = std::trunc(std::fmod(elapsed * kRockFramesPerSecond, count));
+  if (std::isnan(step)) return 0;
+  if (step < 0) step += count;
+  return static_cast<size_t>(step) % frameCount;
+}
+
+// Tab in the material field: replaces the text with the first stored
+// material it starts (ignoring case), written as stored; no match leaves it.
+int CompleteMaterial(ImGuiInputTextCallbackData* data) {
+  const auto& scanner = *static_cast<const Lithona*>(data->UserData);
+  std::cerr << "Current buffer is " << data->Buf << "\n";
+  const std::string match = scanner.database.MatchMaterialPrefix(
+      std::string_view(data->Buf, static_cast<size_t>(data->BufTextLen)));
+  if (!match.empty()) {
+    data->DeleteChars(0, data->BufTextLen);
+    data->InsertChars(0, match.c_str());
+  }
+  return 0;
+}
+
+// Red text wrapped at the window's edge, for messages whose length we do not
+// control.
+void WrappedRedText(const std::string& text) {
+  ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextColored(kErrorRed, "%s", text.c_str());
+  ImGui::PopTextWrapPos();
+}
+
+// How much taller than one line WrappedRedText draws `text` in `width`.
+float ExtraWrappedHeight(const std::string& text, float width) {
+  return ImGui::CalcTextSize(text.c_str(), nullptr, false, width).y - ImGui::GetTextLineHeight();
+}
+
+// The store's statistics, pinned to the bottom of the window; a failed save
+// adds a red line above them without moving them.
+void RenderIdlePanel(const Lithona& scanner, ImVec2 avail, float frameHeight, float spacingY) {
+  float problemHeight = 0.0f;
+  if (!scanner.saveProblem.empty())
+    problemHeight = ImGui::GetTextLineHeight() + ExtraWrappedHeight(scanner.saveProblem, avail.x) + spacingY;
+  ImGui::Dummy(ImVec2(0.0f, avail.y - 2 * (frameHeight + spacingY) - problemHeight));
+  if (!scanner.saveProblem.empty()) WrappedRedText(scanner.saveProblem);
+  ImGui::Text("%d samples loaded", static_cast<int>(scanner.database.samples.size()));
+  ImGui::Text("%.0f mean scan value", scanner.database.MeanScanValue());
+}
+
+}  // namespace
+
+void Lithona::RenderResult() {
+  const ImVec2 avail = ImGui::GetContentRegionAvail();
+  const float frameHeight = ImGui::GetFrameHeight();
+  const float spacingY = ImGui::GetStyle().ItemSpacing.y;
+
+  // Prediction already runs from 3000, so at 3000 the entry is filled while
+  // the statistics are still shown.
+  if (scanValue < kFirstResultScan) {
+    RenderIdlePanel(*this, avail, frameHeight, spacingY);
+    return;
+  }
+
+  if (rockFrames.empty()) {
+    // Without a sprite strip there is no rock to draw; its space is kept so
+    // the rows below stay where they always are.
+    ImGui::SetCursorPosX((avail.x - kRockSize) / 2);
+    ImGui::Dummy(ImVec2(kRockSize, kRockSize));
+  } else {
+    const ImTextureRef frame = TextureRef(rockFrames[RockFrameAt(elapsed, rockFrames.size())]);
+    if (material == kGlowingMaterial) {
+      // A larger, translucent copy behind the rock, centred on it, pulsing
+      // between the rock's size and 16 % more. The screen y is set back as a
+      // window y: the window sits at the origin.
+      const float y0 = ImGui::GetCursorScreenPos().y;
+      const float f = static_cast<float>(std::sin(5.0 * ImGui::GetTime())) * 0.08f + 0.08f;
+      const float size = (1.0f + f) * kRockSize;
+      ImGui::SetCursorPosX((avail.x - size) / 2);
+      ImGui::SetCursorPosY(y0 - f * kRockSize / 2);
+      ImGui::ImageWithBg(frame, ImVec2(size, size), ImVec2(0, 0), ImVec2(1, 1), kNoBackground,
+                         ImVec4(0.847f, 1.0f, 0.0f, 0.5f - f));
+      ImGui::SetCursorPosY(y0);
+    }
+    ImGui::SetCursorPosX((avail.x - kRockSize) / 2);
+    ImGui::ImageWithBg(frame, ImVec2(kRockSize, kRockSize), ImVec2(0, 0), ImVec2(1, 1), kNoBackground,
+                       GetMaterialColor(material));
+  }
+
+  const float error = database.GetError(scanValue, quantity, material);
+  // A refused entry keeps its reason on the error row until it is edited.
+  const bool showRefusal = !refusal.empty() && scanValue == refusedEntry.scan &&
+                           quantity == refusedEntry.quantity && material == refusedEntry.material;
+
+  // Pushes the error row, the fields and the button to the bottom; a reason
+  // that wraps takes its extra lines from this space.
+  const ImVec2 avail2 = ImGui::GetContentRegionAvail();
+  const float extraHeight = showRefusal ? ExtraWrappedHeight(refusal, avail.x) : 0.0f;
+  ImGui::Dummy(ImVec2(0.0f, avail2.y - 3 * frameHeight - 2 * spacingY - extraHeight));
+
+  if (showRefusal) {
+    WrappedRedText(refusal);
+  } else if (error > kSmallestShownError) {
+    ImGui::TextColored(kErrorRed, "Error %0.2f%%", error * 100);
+  } else {
+    ImGui::Text(" ");  // keeps the row's height; a NaN error lands here too
+  }
+
+  ImGui::PushItemWidth(kQuantityFieldWidth);
+  ImGui::InputInt("##qty", &quantity, 1, 100);
+  ImGui::PopItemWidth();
+
+  ImGui::SameLine();
+  ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x);
+  constexpr ImGuiInputTextFlags kMaterialFlags = ImGuiInputTextFlags_EnterReturnsTrue |
+                                                 ImGuiInputTextFlags_EscapeClearsAll |
+                                                 ImGuiInputTextFlags_CallbackCompletion;
+  if (ImGui::InputText("##material", &material, kMaterialFlags, CompleteMaterial, this)) {
+    std::cerr << "Material chosen: " << material << "\n";
+    AddSample();
+  }
+  ImGui::PopItemWidth();
+
+  if (ImGui::Button("Add", ImVec2(avail.x, 0.0f))) AddSample();
+}
 
 }  // namespace lithona

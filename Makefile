@@ -23,5 +23,18 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j2
 
+# The program, its data files, desktop entry and icon under $(PREFIX).
+PREFIX ?= /usr/local
+.PHONY: install package
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package, copied to the top directory: apt-get install ./lithona_*.deb
+package: build
+	rm -f lithona_*.deb $(BUILD)/lithona_*.deb
+	cd $(BUILD) && cpack -G DEB
+	cp $(BUILD)/lithona_*.deb .
+	@ls lithona_*.deb
+
 clean:
 	rm -rf $(BUILD)

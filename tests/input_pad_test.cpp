@@ -11,6 +11,8 @@ namespace {
 // Drives the real scanner through the engine while recording what each
 // frame's keypad reported.
 struct PadProbe {
+  explicit PadProbe(Lithona& probed) : scanner(probed) {}
+
   Lithona& scanner;
   int32_t& scanValue = scanner.scanValue;
   double& elapsed = scanner.elapsed;

@@ -29,6 +29,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick
+  file desktop-file-utils
 )
 
 say() { printf 'deps: %s\n' "$*" >&2; }

@@ -55,6 +55,8 @@ class Engine {
   // Frames drawn after the last event before the loop may sleep: Dear ImGui
   // settles hover and layout changes within a frame or two of an input.
   static constexpr int kSettleFrames = 3;
+  // Longest sleep between two looks at the platform's event queue while idle.
+  static constexpr int32_t kIdleWakeMs = 100;
 
  private:
   // Lets a drag on the UI window's title bar move the borderless window,
@@ -75,8 +77,14 @@ void Engine::Run(App& app) {
     quietFrames = HandleEvents(app) ? 0 : quietFrames + 1;
     DrawFrame(app);
     if (!running) break;
-    if (quietFrames >= kSettleFrames && !app.Animating() && !ImGui::GetIO().WantTextInput)
-      SDL_WaitEvent(nullptr);  // leaves the event queued for the next pass
+    if (quietFrames >= kSettleFrames && !app.Animating() && !ImGui::GetIO().WantTextInput) {
+      // Sleep until an event is queued (and leave it there for the next
+      // pass). Waking now and then without drawing lets SDL finish window
+      // work it only does while pumping events, such as a delayed focus
+      // change that a title-bar drag waits for.
+      while (!SDL_WaitEventTimeout(nullptr, kIdleWakeMs)) {
+      }
+    }
   }
 }
 
@@ -139,6 +147,10 @@ void Engine::DrawFrame(App& app) {
 
   ImGui::End();
   ImGui::Render();
+  // The UI window's background is slightly transparent: clear first so no
+  // trace of an earlier frame (such as the last rock) shows through.
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
   ImGui_ImplSDLRenderer3_RenderDrawData(ImGui::GetDrawData(), renderer);
   SDL_RenderPresent(renderer);
 }

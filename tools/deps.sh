@@ -27,8 +27,9 @@ packages=(
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxss-dev libxfixes-dev libxtst-dev
   libgl1 libegl1 libgl1-mesa-dri
   libgtest-dev libbenchmark-dev
+  clang libclang-rt-dev # make fuzz: clang with libFuzzer and the sanitizer runtimes
   fonts-dejavu-core
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick openbox
   file desktop-file-utils
 )
 

@@ -55,8 +55,8 @@ class Engine {
   // Frames drawn after the last event before the loop may sleep: Dear ImGui
   // settles hover and layout changes within a frame or two of an input.
   static constexpr int kSettleFrames = 3;
-  // Longest sleep between two looks at the platform's event queue while idle.
-  static constexpr int32_t kIdleWakeMs = 100;
+  // Sleep between two looks at the platform's event queue while idle.
+  static constexpr uint32_t kIdlePollMs = 10;
 
  private:
   // Lets a drag on the UI window's title bar move the borderless window,
@@ -78,12 +78,12 @@ void Engine::Run(App& app) {
     DrawFrame(app);
     if (!running) break;
     if (quietFrames >= kSettleFrames && !app.Animating() && !ImGui::GetIO().WantTextInput) {
-      // Sleep until an event is queued (and leave it there for the next
-      // pass). Waking now and then without drawing lets SDL finish window
-      // work it only does while pumping events, such as a delayed focus
-      // change that a title-bar drag waits for.
-      while (!SDL_WaitEventTimeout(nullptr, kIdleWakeMs)) {
-      }
+      // Sleep until an event is queued, looking at the platform's queue every
+      // few milliseconds without drawing, and leave the event for the next
+      // pass. Not SDL_WaitEvent: while SDL blocks in its X11 wait, a window
+      // move that a title-bar drag asks of the window manager does not start
+      // (seen with openbox). The looks cost well under 1 % of a core.
+      while (!SDL_PollEvent(nullptr)) SDL_Delay(kIdlePollMs);
     }
   }
 }

@@ -1,0 +1,193 @@
+#!/usr/bin/env bash
+# End-to-end test of the real program: starts the built lithona under Xvfb
+# with a temporary XDG_DATA_HOME and working directory, and drives it with real
+# X input through xdotool, as a user would.
+#
+#   e2e_test.sh PROGRAM DATA_DIR
+#
+# Positions of widgets are derived from Dear ImGui's default style at the
+# program's 21-pixel font: a frame is 27 pixels high, the window padding is 8
+# and items are 4 apart vertically, 8 horizontally.
+set -euo pipefail
+
+program=$(realpath "$1")
+data_dir=$(realpath "$2")
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for log in "$work"/run*.log; do [ -f "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }; done
+  exit 1
+}
+
+# Polls `command` every 50 ms for at most `seconds`.
+wait_for() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
+}
+
+free_display() {
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo "$n"; return; }
+  done
+  return 1
+}
+
+display=$(free_display) || fail "no free X display"
+Xvfb ":$display" -screen 0 800x900x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=":$display"
+wait_for 10 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+
+export XDG_DATA_HOME=$work/data
+store=$XDG_DATA_HOME/lithona/database
+mkdir -p "$store" "$work/cwd"
+cp "$data_dir/rocks.png" "$data_dir/Orbitron-Bold.ttf" "$work/cwd/"
+
+# Layout of the 480x700 window, in window coordinates.
+frame=27 pad=8 gap_y=4 gap_x=8
+column_w=$(((480 - 2 * pad - 2 * gap_x) / 3))
+column_x() { echo $((pad + $1 * (column_w + gap_x) + column_w / 2)); }
+keypad_row_y() { echo $((frame + pad + frame + gap_y + $1 * (2 * frame + gap_y) + frame)); }
+add_y=$((700 - pad - frame / 2))
+fields_y=$((700 - pad - frame - gap_y - frame / 2))
+material_x=$((pad + 200 + gap_x + 40))
+close_x=$((480 - pad - 6)) close_y=$((frame / 2))
+
+run=0
+window=""
+app_pid=""
+start_app() {
+  run=$((run + 1))
+  log=$work/run$run.log
+  (cd "$work/cwd" && exec "$program") 2>"$log" &
+  app_pid=$!
+  pids+=("$app_pid")
+  wait_for 15 window_found || fail "no window appeared"
+  wait_for 5 focus_window || fail "the window did not take the keyboard focus"
+  sleep 0.3  # the first frames lay the UI out
+}
+# Only a mapped window counts: SDL may replace its first window while it sets
+# up the renderer.
+window_found() { window=$(xdotool search --onlyvisible --name '^Lithona$' 2>/dev/null | head -n 1) && [ -n "$window" ]; }
+focus_window() { window_found && xdotool windowfocus --sync "$window" 2>/dev/null; }
+
+# Moves the pointer to window coordinates (x, y), then presses and releases
+# the button on separate frames, as a hand would.
+click() {
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.1
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.1
+}
+keys() { xdotool key --delay 60 "$@"; }
+logged() { grep -qF -- "$1" "$log"; }
+expect_log() { wait_for 5 logged "$1" || fail "expected '$1' on standard error"; }
+lines_in_store() { [ -f "$store/data.txt" ] && wc -l <"$store/data.txt" || echo 0; }
+
+stop_app_with_close_button() {
+  click "$close_x" "$close_y"
+  local status=0
+  wait_for 5 bash -c "! kill -0 $app_pid 2>/dev/null" || fail "the close button did not end the program"
+  wait "$app_pid" || status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status after the close button"
+}
+
+# 1. The typical entry: a stored Gold sample, 9150 typed, Add clicked.
+printf '66a1b2c30d4e6071 6100 2 Gold\n' >"$store/data.txt"
+start_app
+keys 9 1 5 0
+expect_log "Likely 3x Gold (error 0%)"
+click 240 "$add_y"
+expect_log "Added new sample: "
+grep -E -q '^[0-9a-f]+ 9150 3 Gold$' "$store/data.txt" || fail "the new sample is not in the file"
+[ "$(lines_in_store)" -eq 2 ] || fail "the sample file holds $(lines_in_store) lines, not 2"
+stop_app_with_close_button
+
+# 2. Both samples come back on the next start; the keypad enters a value.
+start_app
+[ "$(grep -c 'Added new sample: ' "$log")" -eq 2 ] || fail "the two stored samples were not loaded"
+for digit in 9 1 5 0; do
+  case $digit in
+    9) click "$(column_x 2)" "$(keypad_row_y 0)" ;;
+    1) click "$(column_x 0)" "$(keypad_row_y 2)" ;;
+    5) click "$(column_x 1)" "$(keypad_row_y 1)" ;;
+    0) click "$(column_x 0)" "$(keypad_row_y 3)" ;;
+  esac
+done
+expect_log "Likely 3x Gold (error 0%)"
+click "$(column_x 2)" "$(keypad_row_y 3)"  # Clear
+: >"$log.mark"
+
+# 3. A material prefix completed with Tab, recorded with Enter.
+keys 3 0 5 0
+expect_log "Likely 1x Gold (error 0%)"
+click "$material_x" "$fields_y"
+keys Escape g o Tab
+expect_log "Current buffer is go"
+keys Return
+expect_log "Material chosen: Gold"
+wait_for 5 bash -c "[ \$(wc -l <'$store/data.txt') -eq 3 ]" || fail "Enter did not record the sample"
+grep -E -q '^[0-9a-f]+ 3050 1 Gold$' "$store/data.txt" || fail "the recorded sample is not 3050 1 Gold"
+stop_app_with_close_button
+
+# 4. Under a window manager, a drag on the title bar moves the borderless
+# window (the window manager carries the move out), and the close button at
+# the bar's end still closes it.
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+wait_for 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" || fail "openbox did not start"
+start_app
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+sleep 0.3
+position() { xdotool getwindowgeometry "$window" | awk '/Position:/ {print $2}'; }
+before=$(position)
+drag_title_bar() {
+  xdotool mousemove --window "$window" 100 10
+  sleep 0.1
+  xdotool mousemove --window "$window" 102 12
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.2
+  local step
+  for step in 1 2 3 4 5 6; do
+    xdotool mousemove_relative 20 10
+    sleep 0.05
+  done
+  sleep 0.2
+  xdotool mouseup 1
+}
+moved() {
+  local now
+  now=$(position)
+  [ "${now%,*}" -ge $((${before%,*} + 100)) ] && [ "${now#*,}" -ge $((${before#*,} + 50)) ]
+}
+# Openbox now and then refuses a move that synthetic input starts (the
+# program did ask for it: SDL reports the hit test), so a drag is tried up to
+# three times; a window that never moves fails.
+for attempt in 1 2 3; do
+  drag_title_bar
+  wait_for 2 moved && break
+  echo "e2e: drag $attempt did not move the window; trying again" >&2
+done
+moved || fail "dragging the title bar did not move the window ($before -> $(position))"
+stop_app_with_close_button
+
+echo "e2e: 4 scenarios passed"

@@ -149,6 +149,16 @@ class ResultPanel : public ::testing::Test {
       SDL_DestroyTexture(frames[i]);
     frames.resize(1);
   }
+  // Replaces the strip by one plain white frame, so that a pixel of the rock
+  // is exactly its tint whichever frame the clock picks.
+  void UseWhiteRockFrame() {
+    DropRockFrames();
+    SDL_Surface* white = SDL_CreateSurface(128, 128, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(white, nullptr);
+    SDL_FillSurfaceRect(white, nullptr, SDL_MapSurfaceRGBA(white, 255, 255, 255, 255));
+    ui.scanner->rockFrames.push_back(SDL_CreateTextureFromSurface(ui.engine->renderer, white));
+    SDL_DestroySurface(white);
+  }
   void DropRockFrames() {
     for (SDL_Texture* frame : ui.scanner->rockFrames)
       SDL_DestroyTexture(frame);
@@ -354,6 +364,7 @@ TEST_F(ResultPanel, RockIsCentredAndTintedWithTheMaterialColour) {
       {"quantanium", 349.0f}, {"Gold", 63.0f},       {"Hephaestanite", 227.0f},
   };
   const float availX = static_cast<float>(ui.engine->width) - 2 * ImGui::GetStyle().WindowPadding.x;
+  UseWhiteRockFrame();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.material);
     Show(9150, 3, c.material);

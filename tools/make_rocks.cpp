@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -41,27 +42,60 @@ Vec Normalized(Vec a) {
   return a * (1.0 / Length(a));
 }
 
-// Smooth bumps over the sphere of directions: a few fixed waves, so the rock
-// is the same on every run.
-double Lumps(Vec d) {
-  return 0.16 * std::sin(2.1 * d.x + 1.3 * d.y + 0.4) * std::cos(1.7 * d.z - 0.8 * d.x) +
-         0.09 * std::sin(4.3 * d.y - 2.9 * d.z + 1.1) + 0.06 * std::sin(5.7 * d.x + 3.1 * d.z) +
-         0.035 * std::sin(9.1 * d.x - 7.3 * d.y + 5.2 * d.z) + 0.025 * std::sin(12.7 * d.z + 8.3 * d.y);
+// Value noise: pseudo-random values on the integer lattice, blended smoothly
+// in between. Fixed hashing, so the rock is the same on every run.
+double LatticeValue(int x, int y, int z) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+               static_cast<uint32_t>(z) * 2147483647u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  h ^= h >> 16;
+  return (h & 0xffffff) / double(0xffffff) * 2.0 - 1.0;
 }
 
-// Fine surface grain for the albedo: specks and streaks.
-double Grain(Vec d) {
-  return 0.5 + 0.25 * std::sin(23.0 * d.x + 17.0 * d.y) * std::sin(19.0 * d.z - 11.0 * d.x) +
-         0.25 * std::sin(41.0 * d.y + 37.0 * d.z + 29.0 * d.x);
+double Smooth(double t) {
+  return t * t * (3.0 - 2.0 * t);
+}
+
+double Noise(Vec p) {
+  const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y)),
+            z = static_cast<int>(std::floor(p.z));
+  const double fx = Smooth(p.x - x), fy = Smooth(p.y - y), fz = Smooth(p.z - z);
+  const auto lerp = [](double a, double b, double t) { return a + (b - a) * t; };
+  const double x00 = lerp(LatticeValue(x, y, z), LatticeValue(x + 1, y, z), fx);
+  const double x10 = lerp(LatticeValue(x, y + 1, z), LatticeValue(x + 1, y + 1, z), fx);
+  const double x01 = lerp(LatticeValue(x, y, z + 1), LatticeValue(x + 1, y, z + 1), fx);
+  const double x11 = lerp(LatticeValue(x, y + 1, z + 1), LatticeValue(x + 1, y + 1, z + 1), fx);
+  return lerp(lerp(x00, x10, fy), lerp(x01, x11, fy), fz);
+}
+
+// Several octaves of noise, each finer and fainter than the last.
+double Fractal(Vec p, int octaves) {
+  double sum = 0.0, amplitude = 0.5;
+  for (int i = 0; i < octaves; ++i) {
+    sum += amplitude * Noise(p);
+    p = p * 2.03;
+    amplitude *= 0.5;
+  }
+  return sum;
+}
+
+// Lumps over the sphere of directions: broad bulges and a few facets.
+double Lumps(Vec d) {
+  return 0.45 * Fractal(d * 1.1 + Vec{3.1, 7.7, 1.3}, 2) + 0.025 * Noise(d * 5.0 + Vec{11.0, 2.0, 5.0});
+}
+
+// Surface colour variation: mottled patches and fine specks.
+double Grain(Vec p) {
+  return 0.5 + 0.8 * Fractal(p * 5.0 + Vec{17.0, 3.0, 9.0}, 4) + 0.25 * Noise(p * 40.0);
 }
 
 // Rock surface as a field: negative inside. Squashed a little so it reads as
 // a stone, not a ball.
 double Field(Vec p) {
-  const Vec s{p.x, p.y * 1.25, p.z * 1.1};
+  const Vec s{p.x * 0.95, p.y * 1.35, p.z * 1.15};
   const double r = Length(s);
   if (r < 1e-9) return -1.0;
-  return r - 0.78 * (1.0 + Lumps(s * (1.0 / r)));
+  return r - 0.74 * (1.0 + Lumps(s * (1.0 / r)));
 }
 
 // Turns a view-space point into the rock's own frame: a turn by `angle`

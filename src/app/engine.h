@@ -55,8 +55,12 @@ class Engine {
   // Frames drawn after the last event before the loop may sleep: Dear ImGui
   // settles hover and layout changes within a frame or two of an input.
   static constexpr int kSettleFrames = 3;
-  // Sleep between two looks at the platform's event queue while idle.
-  static constexpr uint32_t kIdlePollMs = 10;
+  // Sleep between two looks at the platform's event queue while idle. Each
+  // look costs about 0.1 ms of CPU here (SDL pumps its X11 connection), so
+  // looking every 10 ms came to about 1 % of a core; 16 ms cuts that by a
+  // third and still notices an input within one frame at 60 Hz, no later than
+  // a loop that draws every frame would.
+  static constexpr uint32_t kIdlePollMs = 16;
 
  private:
   // Lets a drag on the UI window's title bar move the borderless window,
@@ -82,8 +86,10 @@ void Engine::Run(App& app) {
       // few milliseconds without drawing, and leave the event for the next
       // pass. Not SDL_WaitEvent: while SDL blocks in its X11 wait, a window
       // move that a title-bar drag asks of the window manager does not start
-      // (seen with openbox). The looks cost well under 1 % of a core.
-      while (!SDL_PollEvent(nullptr)) SDL_Delay(kIdlePollMs);
+      // (seen with openbox), and neither does it when the loop looks every
+      // millisecond: the pause between looks is part of what makes it work.
+      while (!SDL_PollEvent(nullptr))
+        SDL_Delay(kIdlePollMs);
     }
   }
 }

@@ -44,7 +44,7 @@ const HashCase kHashCases[] = {
     {"Quant", 0x5aed8e426c6a367aULL, "5 bytes; published 0x06176137f5146423"},
     {"Copper", 0x94454f4c1646b51dULL, "6 bytes; published 0x27ff1e54fb62bc62"},
     {"Uranium", 0x51bbd55c1d99eaf5ULL, "7 bytes; published 0x6e670403a4156b79"},
-    {"Titanium", 0xca43b0a2220e1f20ULL, "8 bytes: 64-bit words, as published"},
+    {"Titanium", 0x8a149a60059c2371ULL, "8 bytes: still 32-bit words; published 0x73131ae6f67b62fc"},
     {"Taranite!", 0x25aa1d956f996360ULL, "9 bytes"},
     {"Quantanium", 0xc52ec4e080778a23ULL, "10 bytes"},
     {"0123456789abcdef", 0x099d21e99dac3317ULL, "16 bytes"},

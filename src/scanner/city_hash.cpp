@@ -60,7 +60,9 @@ uint64_t HashLen16(uint64_t u, uint64_t v) {
 }
 
 uint64_t HashLen0To16(const unsigned char* s, size_t len) {
-  if (len >= 8) {
+  // Eight bytes still take the 32-bit path below: the 1.0 releases test
+  // len > 8 here (1.1 changed it to len >= 8, and so do some ports).
+  if (len > 8) {
     const uint64_t a = Fetch64(s);
     const uint64_t b = Fetch64(s + len - 8);
     return HashLen16(a, Rotate(b + len, static_cast<unsigned>(len))) ^ b;

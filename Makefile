@@ -38,3 +38,15 @@ package: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Performance: the micro-benchmarks (bench/), built in Release in their own
+# directory and run. tools/measure.sh measures the whole program against the
+# bare SDL3 + Dear ImGui example and writes docs/performance.md.
+BENCH_BUILD ?= build-bench
+.PHONY: bench
+bench:
+	@tools/deps.sh $(BENCH_BUILD)/deps.cmake
+	@cmake -S . -B $(BENCH_BUILD) -G Ninja -C $(BENCH_BUILD)/deps.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DLITHONA_BENCHMARKS=ON -DLITHONA_TESTS=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD) --target lithona_benchmarks
+	@$(BENCH_BUILD)/bench/lithona_benchmarks $(BENCH_ARGS)

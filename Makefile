@@ -4,7 +4,7 @@ BUILD ?= build
 DEPS := $(BUILD)/deps.cmake
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test deps configure clean
+.PHONY: all build run test deps configure clean test-sanitize fuzz
 
 all: build
 
@@ -38,6 +38,25 @@ package: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Hardening: the whole suite under AddressSanitizer and UBSan in its own build
+# directory, where any report fails the test that met it; and the fuzz targets
+# (clang's libFuzzer), each run for FUZZ_SECONDS.
+SANITIZE_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 600
+
+test-sanitize: export ASAN_OPTIONS = detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1
+test-sanitize: export UBSAN_OPTIONS = print_stacktrace=1
+test-sanitize:
+	@$(MAKE) --no-print-directory test BUILD=$(SANITIZE_BUILD) CMAKE_FLAGS=-DLITHONA_SANITIZE=ON
+
+fuzz:
+	@tools/deps.sh $(FUZZ_BUILD)/deps.cmake
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -C $(FUZZ_BUILD)/deps.cmake -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DLITHONA_FUZZ=ON -DLITHONA_TESTS=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) --target lithona_fuzzers
+	@tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # Performance: the micro-benchmarks (bench/), built in Release in their own
 # directory and run. tools/measure.sh measures the whole program against the

@@ -59,6 +59,12 @@ TEST(SampleRecord, ParsesOneLine) {
       {"1a 9150 3 ", {0x1a, 9150, 3, ""}},
       {"1a 9150 3", {0x1a, 9150, 3, ""}},
       {"1a 9150 3 \r", {0x1a, 9150, 3, ""}},
+      // Found by fuzzing: a "\r" kept from "\r\r" vanished after a save and
+      // reload; white space before the id made the file reader and operator>>
+      // disagree.
+      {"1a 9150 3 Gold\r\r", {0x1a, 9150, 3, "Gold"}},
+      {"1a 9150 3 Go\rld", {0x1a, 9150, 3, "Go\rld"}},
+      {"\r\v\f 1a 9150 3 Gold", {0x1a, 9150, 3, "Gold"}},
       {"  1A\t-9150   -3\tGold", {0x1a, -9150, -3, "Gold"}},
       {"ffffffffffffffff 2147483647 -2147483648 x", {0xffffffffffffffff, 2147483647, -2147483648, "x"}},
       {"0 9150 3 Gold", {0, 9150, 3, "Gold"}},
@@ -123,6 +129,9 @@ TEST(SampleRecord, StreamReadingStaysWithinEachLine) {
        "\n1a 9150 3 Gold\n\n  \n2b 6100 2 Iron\n\n",
        {{0x1a, 9150, 3, "Gold"}, {0x2b, 6100, 2, "Iron"}}},
       {"stops at a bad record", "1a 9150 3 Gold\nbad line\n2b 6100 2 Iron\n", {{0x1a, 9150, 3, "Gold"}}},
+      {"white space of any kind before a record, as in a file",
+       "\r1a 9150 3 Gold\n\v2b 6100 2 Iron\r\r\n",
+       {{0x1a, 9150, 3, "Gold"}, {0x2b, 6100, 2, "Iron"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

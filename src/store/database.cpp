@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <unordered_set>
 
 namespace lithona {
 
@@ -83,6 +84,30 @@ bool Database::StoreSample(const Sample& sample) {
   stored->second.material = sample.material;
   std::cerr << "Updated sample: " << sample << "\n";
   return false;
+}
+
+Database Database::FromRecords(const std::vector<Sample>& records, uint64_t (*newId)()) {
+  // GenerateID's random half repeats within one second with a chance that
+  // grows with the square of the count: a file of tens of thousands of
+  // id-0 lines would otherwise lose some of them to repeats.
+  std::unordered_set<uint64_t> named;
+  for (const Sample& record : records)
+    if (record.id != 0) named.insert(record.id);
+
+  // Repeated ids leave stale profiles behind; rebuilding them once at the end
+  // rather than after every such record keeps loading linear.
+  Database database;
+  bool needsRebuild = false;
+  for (Sample sample : records) {
+    if (sample.id == 0) {
+      do {
+        sample.id = newId();
+      } while (sample.id == 0 || named.count(sample.id) != 0 || database.samples.count(sample.id) != 0);
+    }
+    if (!database.StoreSample(sample)) needsRebuild = true;
+  }
+  if (needsRebuild) database.RecalculateProfiles();
+  return database;
 }
 
 void Database::AddSample(const Sample& sample) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace lithona {
 
@@ -64,6 +65,13 @@ class Database {
   // perRockSum / number of samples, or 4000 for an empty store.
   double MeanScanValue() const;
 
+  // The store that a sample file's records make, taken in file order: a
+  // later record with the id of an earlier one replaces it, and an id of 0
+  // gets a fresh identifier from `newId` that neither a stored sample nor any
+  // record of the file has, so it can replace nothing. Logs every record as
+  // AddSample does; the profiles are built once, whatever the repeats.
+  static Database FromRecords(const std::vector<Sample>& records, uint64_t (*newId)() = GenerateID);
+
   // Reads the store from "data.txt" in the user's storage; nothing when the
   // file cannot be opened or read. Failures are logged. A line that holds no
   // record is logged and skipped, and the file as it was is then kept as
@@ -97,10 +105,10 @@ class Database {
 std::ostream& operator<<(std::ostream& out, const Database::Sample& sample);
 
 // Reads one text record: leading white space and blank lines are skipped, then
-// the record is the rest of that one line (a "\r" before its "\n" excluded).
+// the record is the rest of that one line (any "\r" before its "\n" excluded).
 // Sets the stream's fail bit, leaving `sample` as it was, when the line holds
 // no record. A record written by operator<< reads back unchanged as long as
-// its material holds no line break.
+// its material holds no "\n" and does not end in "\r".
 std::istream& operator>>(std::istream& in, Database::Sample& sample);
 
 }  // namespace lithona

@@ -18,7 +18,7 @@ struct SampleFileContents {
 };
 
 // Reads every line of a sample file on its own, so one bad line costs only
-// itself. Lines end at "\n"; a "\r" before it is part of the line break.
+// itself. Lines end at "\n"; any "\r" before it is part of the line break.
 SampleFileContents ParseSampleFile(std::string_view text);
 
 // The whole file for `database`: every sample's record followed by "\n", in

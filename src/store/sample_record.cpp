@@ -1,5 +1,6 @@
 #include "sample_record.h"
 
+#include <algorithm>
 #include <charconv>
 #include <istream>
 #include <ostream>
@@ -42,7 +43,15 @@ void AppendNumber(std::string& text, T value, int base) {
 }  // namespace
 
 std::optional<Database::Sample> ParseSampleRecord(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  // Every "\r" at the end goes, not only the one of a "\r\n": a file whose
+  // line ends were converted twice ends its lines in "\r\r\n", and a material
+  // that kept a "\r" would lose it in the next save and reload, where it
+  // would read as part of the line break.
+  while (!line.empty() && line.back() == '\r')
+    line.remove_suffix(1);
+  // White space before the id, "\r", "\v" and "\f" too, as operator>> skips
+  // it, so that both readers read the same records from the same lines.
+  line.remove_prefix(std::min(line.find_first_not_of(" \t\r\v\f"), line.size()));
   const std::optional<uint64_t> id = TakeNumber<uint64_t>(line, 16);
   if (!id) return std::nullopt;
   const std::optional<int32_t> scan = TakeNumber<int32_t>(line, 10);

@@ -135,17 +135,7 @@ std::optional<Database> Database::FromUserStorage() {
     SDL_Log("Skipping line %zu of %s: it is not a sample record", line, kFileName);
   if (!contents.badLines.empty()) KeepFileWithBadLines(storage.get(), *text, contents.badLines.size());
 
-  // A repeated id replaces the earlier sample; the profiles are rebuilt once
-  // at the end rather than after every such line, which would make loading
-  // quadratic in the number of lines.
-  Database database;
-  bool needsRebuild = false;
-  for (Sample sample : contents.records) {
-    if (sample.id == 0) sample.id = GenerateID();
-    if (!database.StoreSample(sample)) needsRebuild = true;
-  }
-  if (needsRebuild) database.RecalculateProfiles();
-  return database;
+  return FromRecords(contents.records);
 }
 
 bool Database::WriteToUserStorage() const {

@@ -1,0 +1,104 @@
+// Fuzzes the text record of a sample from both ends: arbitrary bytes through
+// the line reader and the stream reader, and arbitrary samples through the
+// writer and back.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "sample_file.h"
+#include "sample_record.h"
+
+namespace lithona::fuzz {
+namespace {
+
+// Whatever a line holds, a record read from it is one the writer keeps:
+// written and read again, it is the same sample.
+void ReadRecordsSurviveRewriting(std::string_view bytes) {
+  for (const std::string_view line : Lines(bytes)) {
+    const std::optional<Sample> parsed = ParseSampleRecord(line);
+    if (!parsed) continue;
+    const std::optional<Sample> again = ParseSampleRecord(Written(*parsed));
+    FUZZ_REQUIRE(again && *again == *parsed, "a record read from a line reads back the same once written");
+  }
+}
+
+// operator>> reads what the file reader reads, record for record, up to the
+// first line that holds no record, where it stops.
+void StreamReaderAgreesWithFileReader(std::string_view bytes) {
+  const SampleFileContents whole = ParseSampleFile(bytes);
+  std::string_view beforeBadLine = bytes;
+  if (!whole.badLines.empty()) {
+    size_t start = 0;
+    for (size_t line = 1; line < whole.badLines.front(); ++line)
+      start = bytes.find('\n', start) + 1;
+    beforeBadLine = bytes.substr(0, start);
+  }
+  const std::vector<Sample> expected = ParseSampleFile(beforeBadLine).records;
+
+  std::istringstream in{std::string(bytes)};
+  std::vector<Sample> streamed;
+  Sample sample;
+  // Bounded, so a reader that stopped consuming would fail here, not hang.
+  while (streamed.size() <= expected.size() && in >> sample)
+    streamed.push_back(sample);
+  FUZZ_REQUIRE(streamed == expected, "operator>> reads the records the file reader reads before a bad line");
+}
+
+// A material the record can carry: the writer adds no escaping, so a "\n"
+// would end the record and a "\r" at its end would read as part of a "\r\n".
+// The scanner refuses both in a name.
+std::string Writable(std::string material) {
+  std::erase(material, '\n');
+  while (!material.empty() && material.back() == '\r')
+    material.pop_back();
+  return material;
+}
+
+// Every record the writer produces reads back identically, on its own, from a
+// stream and as the lines of a sample file.
+void WrittenRecordsReadBack(const uint8_t* data, size_t size) {
+  FuzzedDataProvider provider(data, size);
+  std::vector<Sample> samples;
+  std::string text;
+  while (provider.remaining_bytes() > 0 && samples.size() < 64) {
+    Sample sample;
+    sample.id = provider.ConsumeIntegral<uint64_t>();
+    sample.scan = provider.ConsumeIntegral<int32_t>();
+    sample.quantity = provider.ConsumeIntegral<int32_t>();
+    sample.material = Writable(provider.ConsumeRandomLengthString(512));
+    const std::string record = Written(sample);
+    const std::optional<Sample> parsed = ParseSampleRecord(record);
+    FUZZ_REQUIRE(parsed && *parsed == sample, "a written record reads back identically");
+    samples.push_back(sample);
+    text += record + '\n';
+  }
+
+  std::istringstream in(text);
+  std::vector<Sample> streamed;
+  Sample sample;
+  while (streamed.size() <= samples.size() && in >> sample)
+    streamed.push_back(sample);
+  FUZZ_REQUIRE(streamed == samples, "written records read back identically through operator>>");
+
+  const SampleFileContents contents = ParseSampleFile(text);
+  FUZZ_REQUIRE(contents.badLines.empty() && contents.records == samples,
+               "written records read back identically as a sample file");
+}
+
+}  // namespace
+}  // namespace lithona::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace lithona::fuzz;
+  const std::string_view bytes = AsText(data, size);
+  ReadRecordsSurviveRewriting(bytes);
+  StreamReaderAgreesWithFileReader(bytes);
+  WrittenRecordsReadBack(data, size);
+  return 0;
+}

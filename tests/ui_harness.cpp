@@ -24,6 +24,11 @@ UiHarness::UiHarness() : UiHarness(Options{}) {}
 UiHarness::UiHarness(Options options) {
   setenv("SDL_VIDEO_DRIVER", "offscreen", 1);
   setenv("SDL_RENDER_DRIVER", "software", 1);
+  // Without this SDL presents the window's pixels through an OpenGL texture,
+  // which loads Mesa's software rasterizer: a slow start for every test, its
+  // own threads, and leaks at exit that LeakSanitizer reports. The offscreen
+  // driver's own framebuffer is all the software renderer needs.
+  SDL_setenv_unsafe("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   // SDL keeps its own copy of the environment; this sets both.
   SDL_setenv_unsafe("XDG_DATA_HOME", dataHome_.Path().c_str(), 1);
   previousCwd_ = fs::current_path().string();

@@ -1,5 +1,6 @@
 #include <cfloat>
 
+#include "int32_field.h"
 #include "lithona.h"
 #include "scan_value.h"
 
@@ -10,7 +11,7 @@ bool Lithona::RenderInputPad() {
 
   // The number field fills the row up to the right edge; no +/- buttons.
   ImGui::PushItemWidth(-FLT_MIN);
-  ImGui::InputInt("##value", &scanValue, 0, 100);
+  InputInt32("##value", &scanValue, 0, 100);
   ImGui::PopItemWidth();
 
   // Three buttons and the two gaps between them fill a row exactly.

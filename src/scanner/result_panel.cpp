@@ -7,6 +7,7 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include "int32_field.h"
 #include "lithona.h"
 
 namespace lithona {
@@ -138,7 +139,7 @@ void Lithona::RenderResult() {
   }
 
   ImGui::PushItemWidth(kQuantityFieldWidth);
-  ImGui::InputInt("##qty", &quantity, 1, 100);
+  InputInt32("##qty", &quantity, 1, 100);
   ImGui::PopItemWidth();
 
   ImGui::SameLine();

@@ -1,0 +1,262 @@
+// Sample files no save of ours would write: NUL bytes, odd line ends, lines of
+// megabytes, numbers past their types' ranges, tens of thousands of lines.
+// Whatever a file holds, loading gives a clear answer for every line (a
+// sample, or a logged bad line kept in the backup), and a save followed by a
+// load gives the same samples back.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "capture.h"
+#include "database.h"
+#include "sample_file.h"
+#include "sample_record.h"
+#include "store_test_support.h"
+#include "temp_user_storage.h"
+
+namespace lithona::test {
+namespace {
+
+using namespace std::string_literals;
+
+std::map<uint64_t, Sample> Sorted(const Database& database) {
+  return {database.samples.begin(), database.samples.end()};
+}
+
+size_t LineCount(const std::string& text) {
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Short enough for a failure message: long materials are shown by length.
+std::string Describe(const Sample& sample) {
+  std::string material = sample.material.size() > 40 ? std::to_string(sample.material.size()) + " bytes"
+                                                     : "\"" + sample.material + "\"";
+  return std::to_string(sample.id) + " " + std::to_string(sample.scan) + " " +
+         std::to_string(sample.quantity) + " " + material;
+}
+
+// The store's invariant, as ExpectProfilesMatchSamples checks it, for stores
+// of thousands of samples: the store sums in file order and this check in the
+// map's, so the sums agree up to rounding.
+void ExpectProfilesNearSamples(const Database& database) {
+  std::map<std::string, Database::Profile> expected;
+  for (const auto& [id, sample] : database.samples) {
+    expected[sample.material].total += static_cast<double>(sample.scan) / sample.quantity;
+    expected[sample.material].count += 1;
+  }
+  ASSERT_EQ(database.profiles.size(), expected.size());
+  double expectedSum = 0.0;
+  for (const auto& [material, profile] : expected) {
+    SCOPED_TRACE(material);
+    const auto found = database.profiles.find(material);
+    ASSERT_NE(found, database.profiles.end());
+    EXPECT_EQ(found->second.count, profile.count);
+    if (std::isfinite(profile.total)) {
+      EXPECT_NEAR(found->second.total, profile.total, 1e-12 * std::fabs(profile.total));
+    } else {
+      EXPECT_EQ(found->second.total, profile.total);
+    }
+    expectedSum += profile.total;
+  }
+  if (std::isfinite(expectedSum)) {
+    EXPECT_NEAR(database.perRockSum, expectedSum, 1e-12 * std::fabs(expectedSum));
+  } else {
+    EXPECT_EQ(database.perRockSum, expectedSum);
+  }
+}
+
+struct FileCase {
+  const char* what;
+  std::string text;
+  std::vector<Sample> expected;
+  std::vector<size_t> badLines;
+};
+
+// Loads `c.text` from a fresh user storage, checks the samples, the log and
+// the backup, then saves and loads again.
+void ExpectLoadsAndSurvivesASave(const FileCase& c) {
+  SCOPED_TRACE(c.what);
+  TempUserStorage storage;
+  CaptureSdlLog log;
+  CaptureStderr traces;
+  storage.Write("data.txt", c.text);
+
+  const std::optional<Database> loaded = Database::FromUserStorage();
+  ASSERT_TRUE(loaded.has_value());
+  std::map<uint64_t, Sample> expected;
+  for (const Sample& sample : c.expected)
+    expected[sample.id] = sample;
+  ASSERT_EQ(loaded->samples.size(), expected.size());
+  for (const auto& [id, sample] : expected) {
+    const auto found = loaded->samples.find(id);
+    ASSERT_NE(found, loaded->samples.end()) << Describe(sample);
+    EXPECT_TRUE(found->second == sample) << Describe(found->second) << " instead of " << Describe(sample);
+  }
+  ExpectProfilesNearSamples(*loaded);
+  for (const size_t line : c.badLines)
+    EXPECT_TRUE(log.Contains("Skipping line " + std::to_string(line) + " of data.txt")) << line;
+  EXPECT_EQ(storage.Exists("data.txt.bak"), !c.badLines.empty());
+  if (!c.badLines.empty()) {
+    EXPECT_TRUE(storage.Read("data.txt.bak") == c.text) << "the backup holds the whole file";
+  }
+
+  ASSERT_TRUE(loaded->WriteToUserStorage());
+  EXPECT_EQ(LineCount(storage.Read("data.txt")), loaded->samples.size());
+  const std::optional<Database> reloaded = Database::FromUserStorage();
+  ASSERT_TRUE(reloaded.has_value());
+  EXPECT_TRUE(Sorted(*reloaded) == Sorted(*loaded)) << "load, save, load changed the samples";
+}
+
+TEST(BadSampleFile, OddBytesAndLineEnds) {
+  const std::vector<FileCase> cases = {
+      {"NUL bytes: inside a material they are kept, elsewhere the line is bad",
+       "1a 9150 3 Go\0ld\n\0\n2b 61\0"
+       "00 2 Iron\n3c 6100 2 Iron\0\n"s,
+       {{0x1a, 9150, 3, "Go\0ld"s}, {0x3c, 6100, 2, "Iron\0"s}},
+       {2, 3}},
+      {"CRLF line ends",
+       "1a 9150 3 Gold\r\n2b 6100 2 Rough Gold\r\n",
+       {{0x1a, 9150, 3, "Gold"}, {0x2b, 6100, 2, "Rough Gold"}},
+       {}},
+      // Found by the fuzzer: the material kept the first "\r" of "\r\r\n", and
+      // the next save's "\r\n" made it vanish on the reload after.
+      {"line ends converted twice",
+       "1a 9150 3 Gold\r\r\n2b 6100 2 \r\r\n",
+       {{0x1a, 9150, 3, "Gold"}, {0x2b, 6100, 2, ""}},
+       {}},
+      // Found by the fuzzer: operator>> skipped "\r", "\v" and "\f" before a
+      // record, the file reader called the line bad.
+      {"white space of any kind before a record",
+       "\r1a 9150 3 Gold\n\v2b 6100 2 Iron\n\f 3c 1 1 Tin\n",
+       {{0x1a, 9150, 3, "Gold"}, {0x2b, 6100, 2, "Iron"}, {0x3c, 1, 1, "Tin"}},
+       {}},
+      {"UTF-8 and control bytes in a material",
+       "1a 9150 3 \xc3\x89rz \xe2\x9c\x93\n2b 6100 2 a\tb\x01\x7f\n",
+       {{0x1a, 9150, 3, "\xc3\x89rz \xe2\x9c\x93"}, {0x2b, 6100, 2, "a\tb\x01\x7f"}},
+       {}},
+      {"bytes that are no text at all",
+       "\xff\xfe\x00\x01\n1a 9150 3 Gold\n"s,
+       {{0x1a, 9150, 3, "Gold"}},
+       {1}},
+  };
+  for (const FileCase& c : cases)
+    ExpectLoadsAndSurvivesASave(c);
+}
+
+TEST(BadSampleFile, NumbersAtAndPastTheirLimits) {
+  const std::vector<FileCase> cases = {
+      {"the largest id, scan and quantity and the smallest scan",
+       "ffffffffffffffff 2147483647 2147483647 A\n1 -2147483648 1 B\n",
+       {{0xffffffffffffffff, 2147483647, 2147483647, "A"}, {1, -2147483648, 1, "B"}},
+       {}},
+      {"ids past 64 bits or negative",
+       "10000000000000000 1 1 A\n-1 1 1 B\n0000000000000000000001a 9150 3 Gold\n",
+       {{0x1a, 9150, 3, "Gold"}},
+       {1, 2}},
+      {"scan and quantity past 32 bits",
+       "1a 2147483648 1 A\n1b -2147483649 1 B\n1c 1 2147483648 C\n1d 1 -2147483649 D\n1e "
+       "99999999999999999999 1 E\n"
+       "1f 9150 3 Gold\n",
+       {{0x1f, 9150, 3, "Gold"}},
+       {1, 2, 3, 4, 5}},
+      {"quantities of 0 and below are kept as written",
+       "1a 9150 0 Gold\n3c -5 -1 Iron\n",
+       {{0x1a, 9150, 0, "Gold"}, {0x3c, -5, -1, "Iron"}},
+       {}},
+  };
+  for (const FileCase& c : cases)
+    ExpectLoadsAndSurvivesASave(c);
+}
+
+TEST(BadSampleFile, LinesOfMegabytes) {
+  const std::string longName(3 << 20, 'x');
+  const std::string garbage(3 << 20, '?');
+  const std::vector<FileCase> cases = {
+      {"a record with a material of 3 MiB",
+       "1a 9150 3 " + longName + "\n2b 6100 2 Gold\n",
+       {{0x1a, 9150, 3, longName}, {0x2b, 6100, 2, "Gold"}},
+       {}},
+      {"3 MiB that are no record",
+       "1a 9150 3 Gold\n" + garbage + "\n2b 6100 2 Iron",
+       {{0x1a, 9150, 3, "Gold"}, {0x2b, 6100, 2, "Iron"}},
+       {2}},
+  };
+  for (const FileCase& c : cases)
+    ExpectLoadsAndSurvivesASave(c);
+}
+
+TEST(BadSampleFile, TensOfThousandsOfLines) {
+  constexpr int kLines = 50000;
+  std::string named, unnamed;
+  std::vector<Sample> expected;
+  for (int i = 0; i < kLines; ++i) {
+    const Sample sample{static_cast<uint64_t>(i + 1), 3000 + i, 1 + i % 7, "M" + std::to_string(i % 100)};
+    expected.push_back(sample);
+    std::ostringstream line;
+    line << sample << '\n';
+    named += line.str();
+    unnamed += "0" + line.str().substr(line.str().find(' '));
+  }
+  ExpectLoadsAndSurvivesASave({"50000 distinct ids", named, expected, {}});
+
+  // Fresh identifiers share their upper half within a second; 50000 random
+  // lower halves repeat with a chance of about one in four, and a repeat
+  // must not make one sample replace another.
+  TempUserStorage storage;
+  CaptureStderr traces;
+  storage.Write("data.txt", unnamed);
+  const std::optional<Database> loaded = Database::FromUserStorage();
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_EQ(loaded->samples.size(), static_cast<size_t>(kLines));
+  ExpectProfilesNearSamples(*loaded);
+}
+
+// An identifier source that repeats itself, as GenerateID may.
+uint64_t RepeatingIds() {
+  static const uint64_t ids[] = {7, 7, 9, 7, 9, 11, 12, 13};
+  static size_t next = 0;
+  return ids[next++ % (sizeof ids / sizeof ids[0])];
+}
+
+TEST(BadSampleFile, AFreshIdNeverReplacesASample) {
+  CaptureStderr traces;
+  // Three id-0 records, and a later record naming 9, which a fresh id must
+  // not take either.
+  const Database loaded = Database::FromRecords(
+      {{0, 100, 1, "A"}, {0, 200, 1, "B"}, {7, 300, 1, "C"}, {0, 400, 1, "D"}, {9, 500, 1, "E"}},
+      RepeatingIds);
+  ASSERT_EQ(loaded.samples.size(), 5u);
+  std::multiset<std::string> materials;
+  for (const auto& [id, sample] : loaded.samples)
+    materials.insert(sample.material);
+  EXPECT_EQ(materials, (std::multiset<std::string>{"A", "B", "C", "D", "E"}));
+  EXPECT_EQ(loaded.samples.at(7).material, "C");
+  EXPECT_EQ(loaded.samples.at(9).material, "E");
+}
+
+// Inputs on which the fuzzer found load, save, load unstable, kept as found.
+TEST(BadSampleFile, LoadSaveLoadIsStableOnInputsTheFuzzerFound) {
+  const std::vector<std::string> inputs = {
+      "  \n2b 6100 2 \x89rz\n3c1 10 2 Iro\x18&\xfd\0@`\0\0n11a 915\r\r\n0 0150 0 Go"s,
+      "\r1a 9150 3 1a 9150 3 Rough \nG8\n3&64"s,
+  };
+  CaptureStderr traces;
+  for (const std::string& input : inputs) {
+    const Database loaded = Database::FromRecords(ParseSampleFile(input).records);
+    const SampleFileContents saved = ParseSampleFile(FormatSampleFile(loaded));
+    EXPECT_TRUE(saved.badLines.empty());
+    const Database reloaded = Database::FromRecords(saved.records);
+    EXPECT_TRUE(Sorted(reloaded) == Sorted(loaded));
+  }
+}
+
+}  // namespace
+}  // namespace lithona::test

@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -9,12 +10,16 @@
 #include <random>
 #include <unordered_set>
 
+#include "sample_record.h"
+
 namespace lithona {
 
 namespace {
 
 constexpr double kEmptyStoreMean = 4000.0;
 constexpr double kMaxPredictionError = 0.002;
+// Bytes of trace lines a load collects before it writes them out.
+constexpr size_t kTraceChunk = 64 * 1024;
 
 // std::round rounds half away from zero (2.5 -> 3, -2.5 -> -3). Converting a
 // double that is not finite or lies outside the int32 range is undefined
@@ -72,17 +77,18 @@ void Database::Accumulate(const Sample& sample) {
   perRockSum += value;
 }
 
-bool Database::StoreSample(const Sample& sample) {
+bool Database::StoreSample(const Sample& sample, std::string& trace) {
   const auto [stored, inserted] = samples.try_emplace(sample.id, sample);
+  trace += inserted ? "Added new sample: " : "Updated sample: ";
+  AppendSampleRecord(trace, sample);
+  trace += '\n';
   if (inserted) {
-    std::cerr << "Added new sample: " << sample << "\n";
     Accumulate(sample);
     return true;
   }
   stored->second.scan = sample.scan;
   stored->second.quantity = sample.quantity;
   stored->second.material = sample.material;
-  std::cerr << "Updated sample: " << sample << "\n";
   return false;
 }
 
@@ -90,13 +96,24 @@ Database Database::FromRecords(const std::vector<Sample>& records, uint64_t (*ne
   // GenerateID's random half repeats within one second with a chance that
   // grows with the square of the count: a file of tens of thousands of
   // id-0 lines would otherwise lose some of them to repeats.
+  // Only a file with such lines needs the set; building it for every file
+  // would cost each start with a large file a hash set of all its ids.
   std::unordered_set<uint64_t> named;
-  for (const Sample& record : records)
-    if (record.id != 0) named.insert(record.id);
+  if (std::any_of(records.begin(), records.end(), [](const Sample& record) { return record.id == 0; })) {
+    for (const Sample& record : records)
+      if (record.id != 0) named.insert(record.id);
+  }
+
+  // The trace lines go to standard error in large pieces: written one by
+  // one, three writes each, they made a file of 100,000 lines start some
+  // 600 ms later.
+  std::string trace;
+  trace.reserve(kTraceChunk + 256);
 
   // Repeated ids leave stale profiles behind; rebuilding them once at the end
   // rather than after every such record keeps loading linear.
   Database database;
+  database.samples.reserve(records.size());  // no rehashing as it fills
   bool needsRebuild = false;
   for (Sample sample : records) {
     if (sample.id == 0) {
@@ -104,14 +121,22 @@ Database Database::FromRecords(const std::vector<Sample>& records, uint64_t (*ne
         sample.id = newId();
       } while (sample.id == 0 || named.count(sample.id) != 0 || database.samples.count(sample.id) != 0);
     }
-    if (!database.StoreSample(sample)) needsRebuild = true;
+    if (!database.StoreSample(sample, trace)) needsRebuild = true;
+    if (trace.size() >= kTraceChunk) {
+      std::cerr << trace;
+      trace.clear();
+    }
   }
+  std::cerr << trace;
   if (needsRebuild) database.RecalculateProfiles();
   return database;
 }
 
 void Database::AddSample(const Sample& sample) {
-  if (!StoreSample(sample)) RecalculateProfiles();
+  std::string trace;
+  const bool added = StoreSample(sample, trace);
+  std::cerr << trace;
+  if (!added) RecalculateProfiles();
 }
 
 void Database::RecalculateProfiles() {

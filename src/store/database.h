@@ -89,11 +89,13 @@ class Database {
   double perRockSum = 0.0;
 
  private:
-  // Stores `sample` under its id and logs it. Returns true when the id was
-  // new, its per-rock value then accumulated; false when it replaced a stored
-  // sample, after which the profiles still describe the old one and need a
-  // rebuild. Loading uses it to rebuild once instead of once per repeated id.
-  bool StoreSample(const Sample& sample);
+  // Stores `sample` under its id and appends its trace line ("Added new
+  // sample: " or "Updated sample: " and the record) to `trace`. Returns true
+  // when the id was new, its per-rock value then accumulated; false when it
+  // replaced a stored sample, after which the profiles still describe the old
+  // one and need a rebuild. Loading uses it to rebuild once instead of once
+  // per repeated id.
+  bool StoreSample(const Sample& sample, std::string& trace);
 
   // Adds the per-rock value of `sample` to its material's profile and to
   // `perRockSum`.

@@ -1,6 +1,6 @@
 #include "sample_file.h"
 
-#include <sstream>
+#include <algorithm>
 
 #include "sample_record.h"
 
@@ -16,6 +16,9 @@ bool IsWhiteSpace(std::string_view line) {
 
 SampleFileContents ParseSampleFile(std::string_view text) {
   SampleFileContents contents;
+  // One record a line, so the count of line feeds sizes the array at once
+  // instead of growing it by copies through a large file.
+  contents.records.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   size_t lineNumber = 0;
   while (!text.empty()) {
     ++lineNumber;
@@ -33,10 +36,15 @@ SampleFileContents ParseSampleFile(std::string_view text) {
 }
 
 std::string FormatSampleFile(const Database& database) {
-  std::ostringstream text;
-  for (const auto& [id, sample] : database.samples)
-    text << sample << '\n';
-  return std::move(text).str();
+  // Records are some 40 bytes: one allocation for the whole file.
+  constexpr size_t kTypicalLineBytes = 48;
+  std::string text;
+  text.reserve(database.samples.size() * kTypicalLineBytes);
+  for (const auto& [id, sample] : database.samples) {
+    AppendSampleRecord(text, sample);
+    text += '\n';
+  }
+  return text;
 }
 
 }  // namespace lithona

@@ -64,18 +64,22 @@ std::optional<Database::Sample> ParseSampleRecord(std::string_view line) {
   return Database::Sample{*id, *scan, *quantity, std::string(line)};
 }
 
+void AppendSampleRecord(std::string& text, const Database::Sample& sample) {
+  AppendNumber(text, sample.id, 16);
+  text += ' ';
+  AppendNumber(text, sample.scan, 10);
+  text += ' ';
+  AppendNumber(text, sample.quantity, 10);
+  text += ' ';
+  text += sample.material;
+}
+
 std::ostream& operator<<(std::ostream& out, const Database::Sample& sample) {
   // Formatted by hand so that the stream's flags (showbase, uppercase, a
   // width) cannot change the record.
   std::string record;
   record.reserve(40 + sample.material.size());
-  AppendNumber(record, sample.id, 16);
-  record += ' ';
-  AppendNumber(record, sample.scan, 10);
-  record += ' ';
-  AppendNumber(record, sample.quantity, 10);
-  record += ' ';
-  record += sample.material;
+  AppendSampleRecord(record, sample);
   out.write(record.data(), static_cast<std::streamsize>(record.size()));
   out.setf(std::ios::dec, std::ios::basefield);
   out.width(0);  // a width is used up by an insertion, as with every inserter

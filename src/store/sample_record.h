@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "database.h"
@@ -15,5 +16,9 @@ namespace lithona {
 // in "\r". A line that ends right after the quantity has an empty material.
 // Nothing when a number is malformed or out of its type's range.
 std::optional<Database::Sample> ParseSampleRecord(std::string_view line);
+
+// Appends the sample's text record, as operator<< writes it, to `text`:
+// where many records go into one string, no stream is needed.
+void AppendSampleRecord(std::string& text, const Database::Sample& sample);
 
 }  // namespace lithona

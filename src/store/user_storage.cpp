@@ -1,5 +1,6 @@
 #include "user_storage.h"
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,12 +38,17 @@ class OpenStorage {
   SDL_Storage* storage_;
 };
 
+// Reads straight into the string: a sample file of 100,000 lines is some
+// 5 MB, and a second buffer to copy it from costs start-up time.
 std::optional<std::string> ReadWholeFile(SDL_Storage* storage, const char* name, Uint64 size) {
-  void* buffer = SDL_malloc(size);
-  if (!buffer) return std::nullopt;
-  std::optional<std::string> text;
-  if (SDL_ReadStorageFile(storage, name, buffer, size)) text.emplace(static_cast<const char*>(buffer), size);
-  SDL_free(buffer);
+  std::string text;
+  try {
+    text.resize(static_cast<size_t>(size));
+  } catch (const std::exception&) {  // a size no string can hold, or no memory
+    SDL_OutOfMemory();
+    return std::nullopt;
+  }
+  if (!SDL_ReadStorageFile(storage, name, text.data(), size)) return std::nullopt;
   return text;
 }
 

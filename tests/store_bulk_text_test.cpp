@@ -1,0 +1,105 @@
+// Loading and saving many samples build their text in bulk (the trace lines of
+// a load go out in large pieces, a saved file is one string) rather than
+// record by record through a stream. The text must be exactly what the record
+// by record way writes: nothing lost, doubled or reordered at the seams
+// between pieces, every record as operator<< writes it.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "capture.h"
+#include "database.h"
+#include "sample_file.h"
+#include "temp_user_storage.h"
+
+namespace lithona::test {
+namespace {
+
+using Sample = Database::Sample;
+
+// Materials of every kind a record can hold: empty, with spaces, longer than
+// a short string's inline buffer, with bytes beyond ASCII.
+const char* const kMaterials[] = {
+    "Gold", "", "Rough Gold", "A material name well past sixteen bytes", "Stein\xc3\xa4", " leading space"};
+
+// `count` samples with distinct ids; then every fifth record again under the
+// id of an earlier one with other values, as a file that was edited by hand.
+std::vector<Sample> ManyRecords(int count) {
+  std::vector<Sample> records;
+  for (int i = 0; i < count; ++i) {
+    const uint64_t id = (uint64_t{0x66a1b2c3} << 32) + static_cast<uint64_t>(i) * 7919 + 1;
+    records.push_back({id, 3000 + 17 * i - (i % 3 == 0 ? 10000 : 0), 1 + i % 9, kMaterials[i % 6]});
+    if (i % 5 == 4) records.push_back({records[records.size() - 3].id, 6100, 2, kMaterials[(i + 1) % 6]});
+  }
+  records.push_back({std::numeric_limits<uint64_t>::max(), std::numeric_limits<int32_t>::min(),
+                     std::numeric_limits<int32_t>::max(), "Extremes"});
+  return records;
+}
+
+std::string RecordOf(const Sample& sample) {
+  std::ostringstream text;
+  text << sample;
+  return text.str();
+}
+
+TEST(BulkText, LoadingLogsEveryRecordOnceInFileOrder) {
+  // Some 300 KB of trace lines: several pieces of the load's buffer.
+  const std::vector<Sample> records = ManyRecords(5000);
+  std::string expected;
+  std::vector<uint64_t> seen;
+  for (const Sample& record : records) {
+    const bool repeat = std::find(seen.begin(), seen.end(), record.id) != seen.end();
+    expected += (repeat ? "Updated sample: " : "Added new sample: ") + RecordOf(record) + "\n";
+    if (!repeat) seen.push_back(record.id);
+  }
+
+  const CaptureStderr trace;
+  const Database database = Database::FromRecords(records);
+  EXPECT_EQ(trace.Text(), expected);
+  EXPECT_EQ(database.samples.size(), seen.size());
+}
+
+TEST(BulkText, ASavedFileHoldsEverySampleAsItsRecordLine) {
+  Database database;
+  {
+    const CaptureStderr quiet;
+    database = Database::FromRecords(ManyRecords(3000));
+  }
+  std::string expected;
+  for (const auto& [id, sample] : database.samples)
+    expected += RecordOf(sample) + "\n";
+  EXPECT_EQ(FormatSampleFile(database), expected);
+
+  // And the same bytes reach the file through the user storage.
+  const TempUserStorage storage;
+  ASSERT_TRUE(database.WriteToUserStorage());
+  EXPECT_EQ(storage.Read("data.txt"), expected);
+}
+
+TEST(BulkText, AFileReadBackGivesTheSameStoreAndTrace) {
+  const TempUserStorage storage;
+  Database saved;
+  {
+    const CaptureStderr quiet;
+    saved = Database::FromRecords(ManyRecords(2000));
+  }
+  storage.Write("data.txt", FormatSampleFile(saved));
+
+  const CaptureStderr trace;
+  const std::optional<Database> loaded = Database::FromUserStorage();
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_EQ(loaded->samples, saved.samples);
+  std::string expected;
+  for (const auto& [id, sample] : saved.samples)
+    expected += "Added new sample: " + RecordOf(sample) + "\n";
+  // The file's order is the saved map's; the trace follows the file.
+  EXPECT_EQ(trace.Text(), expected);
+}
+
+}  // namespace
+}  // namespace lithona::test

@@ -70,13 +70,19 @@ build_all() {
 
 # ---------------------------------------------------------------- display --
 
+# A sleep that starts no process (a read with a timeout on a pipe that no one
+# writes): starting the sleep and awk programs every few milliseconds would load the
+# machine while a start-up is being timed.
+exec {nap_fd}<> <(:)
+nap() { read -rt "$1" -u "$nap_fd" || true; }
+
 wait_for() {
   local seconds=$1
   shift
   local deadline=$((SECONDS + seconds))
   until "$@"; do
     [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.01
+    nap 0.005
   done
 }
 
@@ -135,8 +141,17 @@ launch() {
   pids+=("$pid")
 }
 
-presents() { awk 'NR == 1 {print $2 + 0; exit}' "$run_dir/probe" 2>/dev/null || echo 0; }
-presented() { [ "$(presents)" -ge 1 ]; }
+# Sets `count` to the number of frames presented so far (bash builtins only).
+read_presents() {
+  local first=""
+  count=0
+  [ -s "$run_dir/probe" ] && read -r first count <"$run_dir/probe"
+  count=${count:-0}
+}
+presented() {
+  read_presents
+  [ "$count" -ge 1 ]
+}
 
 # Milliseconds from exec to the first presented frame.
 first_frame_ms() {
@@ -149,11 +164,13 @@ cpu_ns() {
   cat /proc/"$pid"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {printf "%.0f\n", sum}'
 }
 
-peak_mb() { awk '/^VmHWM:/ {printf "%.1f\n", $2 / 1024}' /proc/"$pid"/status; }
+peak_kb() { awk '/^VmHWM:/ {print $2}' /proc/"$pid"/status; }
+
+gone() { ! kill -0 "$pid" 2>/dev/null; }
 
 stop() {
   kill -TERM "$pid" 2>/dev/null || true
-  if ! wait_for 10 bash -c "! kill -0 $pid 2>/dev/null"; then
+  if ! wait_for 10 gone; then
     kill -KILL "$pid" 2>/dev/null || true
   fi
   wait "$pid" 2>/dev/null || true
@@ -169,7 +186,7 @@ start_animation() {
   xdotool key --delay 30 9 1 5 0
 }
 
-# One whole run; sets `result` to "first_ms idle_cpu_percent idle_fps fps peak_mb".
+# One whole run; sets `result` to "first_ms idle_cpu_percent idle_fps fps peak_kb".
 full_run() {
   local program=$1 path=$2
   launch "$program" "$path" none
@@ -179,28 +196,32 @@ full_run() {
   sleep "$settle_seconds"
 
   local t0 c0 p0 t1 c1 p1
-  t0=$EPOCHREALTIME c0=$(cpu_ns) p0=$(presents)
+  read_presents
+  t0=$EPOCHREALTIME c0=$(cpu_ns) p0=$count
   sleep "$idle_seconds"
-  t1=$EPOCHREALTIME c1=$(cpu_ns) p1=$(presents)
+  read_presents
+  t1=$EPOCHREALTIME c1=$(cpu_ns) p1=$count
   local idle
   idle=$(awk -v t0="$t0" -v t1="$t1" -v c0="$c0" -v c1="$c1" -v p0="$p0" -v p1="$p1" \
     'BEGIN {printf "%.2f %.1f\n", (c1 - c0) / 1e9 / (t1 - t0) * 100, (p1 - p0) / (t1 - t0)}')
 
   [ "$program" = lithona ] && start_animation
   sleep 1
-  t0=$EPOCHREALTIME p0=$(presents)
+  read_presents
+  t0=$EPOCHREALTIME p0=$count
   sleep "$fps_seconds"
-  t1=$EPOCHREALTIME p1=$(presents)
+  read_presents
+  t1=$EPOCHREALTIME p1=$count
   local fps
   fps=$(awk -v t0="$t0" -v t1="$t1" -v p0="$p0" -v p1="$p1" 'BEGIN {printf "%.1f\n", (p1 - p0) / (t1 - t0)}')
 
   local peak
-  peak=$(peak_mb)
+  peak=$(peak_kb)
   stop
   result="$first $idle $fps $peak"
 }
 
-# A start of Lithona with sample file `store`; sets `result` to "first_ms peak_mb".
+# A start of Lithona with sample file `store`; sets `result` to "first_ms peak_kb".
 start_run() {
   local path=$1 store=$2
   launch lithona "$path" "$store"
@@ -209,7 +230,7 @@ start_run() {
   first=$(first_frame_ms)
   sleep 0.5
   local peak
-  peak=$(peak_mb)
+  peak=$(peak_kb)
   stop
   result="$first $peak"
 }
@@ -235,7 +256,8 @@ median() {
   sort -g "$results/$1" | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2}'
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f\n", a / b}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f\n", a / b}'; }
+mb() { awk -v kb="$1" 'BEGIN {printf "%.1f\n", kb / 1024}'; }
 difference() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%+.1f\n", a - b}'; }
 # "met" or "MISSED": is `value` `op` `limit`?
 verdict() { awk -v v="$1" -v l="$3" -v op="$2" 'BEGIN {ok = op == "<=" ? v <= l : v >= l; print ok ? "met" : "MISSED"}'; }
@@ -303,18 +325,18 @@ report() {
   for path in gl software; do
     for program in lithona anchor; do
       m="$program.$path"
-      echo "| $(path_name $path) | $program | $(median $m.first) | $(median $m.idle_cpu) | $(median $m.idle_fps) | $(median $m.fps) | $(median $m.peak) |"
+      echo "| $(path_name $path) | $program | $(median $m.first) | $(median $m.idle_cpu) | $(median $m.idle_fps) | $(median $m.fps) | $(mb "$(median $m.peak)") |"
     done
   done
   echo
-  echo "### Goals"
+  echo "### Goals, measured"
   echo
   echo "| goal | renderer | measured | limit | |"
   echo "|---|---|---:|---:|---|"
   local value
   for path in gl software; do
     value=$(ratio "$(median lithona.$path.first)" "$(median anchor.$path.first)")
-    echo "| first frame, empty store, Lithona / anchor | $(path_name $path) | ${value}x | 1.10x | $(verdict "$value" "<=" 1.10) |"
+    echo "| first frame, empty store, Lithona / anchor | $(path_name $path) | ${value}x | 1.1x | $(verdict "$value" "<=" 1.10) |"
   done
   for path in gl software; do
     value=$(median lithona.$path.idle_cpu)
@@ -322,7 +344,7 @@ report() {
   done
   for path in gl software; do
     value=$(ratio "$(median lithona.$path.peak)" "$(median anchor.$path.peak)")
-    echo "| peak memory, Lithona / anchor | $(path_name $path) | ${value}x | 1.20x | $(verdict "$value" "<=" 1.20) |"
+    echo "| peak memory, Lithona / anchor | $(path_name $path) | ${value}x | 1.2x | $(verdict "$value" "<=" 1.20) |"
   done
   for path in gl software; do
     for store in distinct repeated; do
@@ -338,9 +360,9 @@ report() {
   echo "| renderer | sample file | first frame (ms) | peak memory (MB) |"
   echo "|---|---|---:|---:|"
   for path in gl software; do
-    echo "| $(path_name $path) | none (empty store) | $(median start.none.$path.first) | $(median start.none.$path.peak) |"
-    echo "| $(path_name $path) | $lines lines, distinct ids | $(median start.distinct.$path.first) | $(median start.distinct.$path.peak) |"
-    echo "| $(path_name $path) | $lines lines, $repeated_ids distinct ids | $(median start.repeated.$path.first) | $(median start.repeated.$path.peak) |"
+    echo "| $(path_name $path) | none (empty store) | $(median start.none.$path.first) | $(mb "$(median start.none.$path.peak)") |"
+    echo "| $(path_name $path) | $lines lines, distinct ids | $(median start.distinct.$path.first) | $(mb "$(median start.distinct.$path.peak)") |"
+    echo "| $(path_name $path) | $lines lines, $repeated_ids distinct ids | $(median start.repeated.$path.first) | $(mb "$(median start.repeated.$path.peak)") |"
   done
   echo
   echo "### Store benchmarks (bench/, same build; median of $runs repetitions)"

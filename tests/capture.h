@@ -9,6 +9,15 @@
 
 namespace lithona::test {
 
+// The lines of captured text, without their line feeds.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  return lines;
+}
+
 // Collects what is written to std::cerr while it lives.
 class CaptureStderr {
  public:

@@ -79,14 +79,6 @@ bool IsWhite(SDL_Color c) {
   return c.r > 128 && c.g > 128 && c.b > 128;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
-}
-
 class ResultPanel : public ::testing::Test {
  protected:
   ResultPanel() { ui.Frame(); }

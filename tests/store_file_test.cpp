@@ -31,14 +31,6 @@ std::map<uint64_t, Sample> Sorted(const std::vector<Sample>& samples) {
   return sorted;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
-}
-
 std::string Record(const Sample& sample) {
   std::ostringstream out;
   out << sample;

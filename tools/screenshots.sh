@@ -10,24 +10,9 @@ build=$(realpath "${1:-$top/build}")
 program=$build/run/lithona
 [ -x "$program" ] || { echo "build first: $program is missing" >&2; exit 1; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-display=
-for n in $(seq 150 199); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=$n; break; }
-done
-Xvfb ":$display" -screen 0 640x800x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$display"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+# shellcheck source=x11_session.sh
+source "$top/tools/x11_session.sh"
+start_display 640x800 || { echo "Xvfb did not start" >&2; exit 1; }
 
 export XDG_DATA_HOME=$work/data
 mkdir -p "$XDG_DATA_HOME/lithona/database" "$work/cwd"
@@ -40,13 +25,8 @@ cat >"$XDG_DATA_HOME/lithona/database/data.txt" <<'DATA'
 DATA
 cp "$build/run/rocks.png" "$build/run/Orbitron-Bold.ttf" "$work/cwd/"
 (cd "$work/cwd" && exec "$program") 2>"$work/log" &
-pids+=($!)
-window=
-for _ in $(seq 200); do
-  window=$(xdotool search --onlyvisible --name '^Lithona$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-  sleep 0.05
-done
-[ -n "$window" ] || { echo "no window" >&2; exit 1; }
+track $!
+wait_for 10 find_window Lithona || { echo "no window" >&2; exit 1; }
 xdotool windowfocus --sync "$window"
 sleep 0.5
 

@@ -13,15 +13,8 @@ set -euo pipefail
 program=$(realpath "$1")
 data_dir=$(realpath "$2")
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../../tools/x11_session.sh
+source "$(dirname "$0")/../../tools/x11_session.sh"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -29,30 +22,7 @@ fail() {
   exit 1
 }
 
-# Polls `command` every 50 ms for at most `seconds`.
-wait_for() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.05
-  done
-}
-
-free_display() {
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo "$n"; return; }
-  done
-  return 1
-}
-
-display=$(free_display) || fail "no free X display"
-Xvfb ":$display" -screen 0 800x900x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$display"
-wait_for 10 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+start_display 800x900 || fail "Xvfb did not start"
 
 export XDG_DATA_HOME=$work/data
 store=$XDG_DATA_HOME/lithona/database
@@ -77,15 +47,12 @@ start_app() {
   log=$work/run$run.log
   (cd "$work/cwd" && exec "$program") 2>"$log" &
   app_pid=$!
-  pids+=("$app_pid")
-  wait_for 15 window_found || fail "no window appeared"
+  track "$app_pid"
+  wait_for 15 find_window Lithona || fail "no window appeared"
   wait_for 5 focus_window || fail "the window did not take the keyboard focus"
   sleep 0.3  # the first frames lay the UI out
 }
-# Only a mapped window counts: SDL may replace its first window while it sets
-# up the renderer.
-window_found() { window=$(xdotool search --onlyvisible --name '^Lithona$' 2>/dev/null | head -n 1) && [ -n "$window" ]; }
-focus_window() { window_found && xdotool windowfocus --sync "$window" 2>/dev/null; }
+focus_window() { find_window Lithona && xdotool windowfocus --sync "$window" 2>/dev/null; }
 
 # Moves the pointer to window coordinates (x, y), then presses and releases
 # the button on separate frames, as a hand would.
@@ -152,7 +119,7 @@ stop_app_with_close_button
 # window (the window manager carries the move out), and the close button at
 # the bar's end still closes it.
 openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
+track $!
 wait_for 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" || fail "openbox did not start"
 start_app
 xdotool windowactivate --sync "$window" 2>/dev/null || true

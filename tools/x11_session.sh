@@ -1,0 +1,47 @@
+# Shared by the scripts that run the real program on a virtual X display (the
+# end-to-end test, the README's screenshots). Source it; it gives
+# - `work`, a scratch directory removed on exit, with every process started
+#   through `track` ended first;
+# - `wait_for SECONDS COMMAND...`, a bounded poll instead of fixed sleeps;
+# - `start_display WIDTHxHEIGHT`, an Xvfb display of its own, exported as
+#   DISPLAY once it answers;
+# - `find_window TITLE`, which sets `window` to the program's mapped window.
+
+work=$(mktemp -d)
+tracked_pids=()
+end_session() {
+  local pid
+  for pid in "${tracked_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap end_session EXIT
+
+track() { tracked_pids+=("$@"); }
+
+# Polls `command` every 50 ms for at most `seconds`.
+wait_for() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
+}
+
+# Xvfb picks a free display number itself and writes it once it is ready.
+start_display() {
+  local size=$1
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/.display" >/dev/null 2>&1 &
+  track $!
+  wait_for 10 test -s "$work/.display" || return 1
+  export DISPLAY=":$(head -n 1 "$work/.display")"
+  wait_for 10 xdpyinfo >/dev/null 2>&1
+}
+
+# Only a mapped window counts: SDL may replace its first window while it sets
+# up the renderer.
+find_window() {
+  window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$window" ]
+}

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,17 @@ struct PredictCase {
   Prediction expected;
 };
 
+// Predicts each case's scan value from a store of its samples.
+void ExpectPredictions(std::span<const PredictCase> cases) {
+  for (const PredictCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Prediction prediction = StoreOf(c.samples).Predict(c.scan);
+    EXPECT_EQ(prediction.count, c.expected.count);
+    EXPECT_EQ(prediction.material, c.expected.material);
+    EXPECT_DOUBLE_EQ(prediction.error, c.expected.error);
+  }
+}
+
 TEST(Predict, NamesTheClosestWholeMultipleWithinTwoPerMille) {
   const Sample gold{1, 6100, 2, "Gold"};  // 3050 a rock
   const std::vector<PredictCase> cases = {
@@ -38,13 +50,7 @@ TEST(Predict, NamesTheClosestWholeMultipleWithinTwoPerMille) {
       {"the smaller error wins", {gold, {2, 3049, 1, "Pyrite"}}, 9152, {3, "Gold", 2.0 / 9150}},
       {"the smaller error wins, either way", {gold, {2, 3049, 1, "Pyrite"}}, 9148, {3, "Pyrite", 1.0 / 9147}},
   };
-  for (const PredictCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Prediction prediction = StoreOf(c.samples).Predict(c.scan);
-    EXPECT_EQ(prediction.count, c.expected.count);
-    EXPECT_EQ(prediction.material, c.expected.material);
-    EXPECT_DOUBLE_EQ(prediction.error, c.expected.error);
-  }
+  ExpectPredictions(cases);
 }
 
 TEST(Predict, EqualErrorsGoToTheFirstProfileInMapOrder) {
@@ -72,13 +78,7 @@ TEST(Predict, SkipsProfilesWithoutAUsablePerRockValue) {
       // A store-wide mean of 0 would make the estimate infinite.
       {"zero mean", {{1, 0, 1, "Air"}}, 12000, {3, "Unknown", 0.002}},
   };
-  for (const PredictCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Prediction prediction = StoreOf(c.samples).Predict(c.scan);
-    EXPECT_EQ(prediction.count, c.expected.count);
-    EXPECT_EQ(prediction.material, c.expected.material);
-    EXPECT_DOUBLE_EQ(prediction.error, c.expected.error);
-  }
+  ExpectPredictions(cases);
 }
 
 TEST(Predict, CountEstimateBeyondInt32IsPinnedToItsEnds) {

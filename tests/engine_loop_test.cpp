@@ -213,15 +213,7 @@ class IdleLoop : public EngineLoop {
     event.type = SDL_EVENT_QUIT;
     return event;
   }
-  SDL_Event Key(SDL_Keycode key) {
-    SDL_Event event{};
-    event.type = SDL_EVENT_KEY_DOWN;
-    event.key.windowID = SDL_GetWindowID(ui.engine->window);
-    event.key.key = key;
-    event.key.scancode = SDL_GetScancodeFromKey(key, nullptr);
-    event.key.down = true;
-    return event;
-  }
+  SDL_Event Key(SDL_Keycode key) { return ui.KeyEvent(key, true); }
 };
 
 TEST_F(IdleLoop, DrawsNothingWhileNothingHappens) {

@@ -84,26 +84,25 @@ void UiHarness::Frames(int count) {
     Frame();
 }
 
-void UiHarness::KeyDown(SDL_Keycode key, bool repeat, SDL_Keymod modifiers) {
+SDL_Event UiHarness::KeyEvent(SDL_Keycode key, bool down, bool repeat, SDL_Keymod modifiers) const {
   SDL_Event event{};
-  event.type = SDL_EVENT_KEY_DOWN;
+  event.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
   event.key.windowID = WindowID();
   event.key.key = key;
   event.key.scancode = SDL_GetScancodeFromKey(key, nullptr);
   event.key.mod = modifiers;
-  event.key.down = true;
+  event.key.down = down;
   event.key.repeat = repeat;
+  return event;
+}
+
+void UiHarness::KeyDown(SDL_Keycode key, bool repeat, SDL_Keymod modifiers) {
+  SDL_Event event = KeyEvent(key, true, repeat, modifiers);
   SDL_PushEvent(&event);
 }
 
 void UiHarness::KeyUp(SDL_Keycode key, SDL_Keymod modifiers) {
-  SDL_Event event{};
-  event.type = SDL_EVENT_KEY_UP;
-  event.key.windowID = WindowID();
-  event.key.key = key;
-  event.key.scancode = SDL_GetScancodeFromKey(key, nullptr);
-  event.key.mod = modifiers;
-  event.key.down = false;
+  SDL_Event event = KeyEvent(key, false, false, modifiers);
   SDL_PushEvent(&event);
 }
 

@@ -54,6 +54,9 @@ class UiHarness : public imgui_hooks::ItemObserver {
   void PressKey(SDL_Keycode key, SDL_Keymod modifiers = SDL_KMOD_NONE);
   void KeyDown(SDL_Keycode key, bool repeat = false, SDL_Keymod modifiers = SDL_KMOD_NONE);
   void KeyUp(SDL_Keycode key, SDL_Keymod modifiers = SDL_KMOD_NONE);
+  // The key event a keyboard sends to the program's window, not yet pushed.
+  SDL_Event KeyEvent(SDL_Keycode key, bool down, bool repeat = false,
+                     SDL_Keymod modifiers = SDL_KMOD_NONE) const;
   // Text typed into whatever field has the keyboard, then one frame.
   void TypeText(const std::string& text);
   // Pointer moves to `position` (one frame), button down (one frame), button

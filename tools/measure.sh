@@ -44,15 +44,8 @@ repeated_ids=1000
 say() { printf 'measure: %s\n' "$*" >&2; }
 die() { printf 'measure: error: %s\n' "$*" >&2; exit 1; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=x11_session.sh
+source "$top/tools/x11_session.sh"
 
 # ---------------------------------------------------------------- building --
 
@@ -76,6 +69,7 @@ build_all() {
 exec {nap_fd}<> <(:)
 nap() { read -rt "$1" -u "$nap_fd" || true; }
 
+# Replaces the session's wait_for, which sleeps through a process of its own.
 wait_for() {
   local seconds=$1
   shift
@@ -84,17 +78,6 @@ wait_for() {
     [ $SECONDS -lt $deadline ] || return 1
     nap 0.005
   done
-}
-
-start_xvfb() {
-  local n
-  for n in $(seq 150 199); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-  done
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
-  export DISPLAY=":$n"
-  wait_for 10 xdpyinfo >/dev/null 2>&1 || die "Xvfb did not start"
 }
 
 # ------------------------------------------------------------ sample files --
@@ -138,7 +121,7 @@ launch() {
     exec "$exe"
   ) >"$run_dir/stdout" 2>"$run_dir/stderr" &
   pid=$!
-  pids+=("$pid")
+  track "$pid"
 }
 
 # Sets `count` to the number of frames presented so far (bash builtins only).
@@ -397,7 +380,7 @@ write_report() {
 }
 
 build_all
-start_xvfb
+start_display 1024x768 || die "Xvfb did not start"
 load_before=$(load_average)
 say "load average $load_before; $runs runs"
 measure_programs

@@ -69,16 +69,8 @@ build_all() {
 exec {nap_fd}<> <(:)
 nap() { read -rt "$1" -u "$nap_fd" || true; }
 
-# Replaces the session's wait_for, which sleeps through a process of its own.
-wait_for() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    nap 0.005
-  done
-}
+# The session's polls pause this way too, without a sleep process.
+pause_briefly() { nap 0.005; }
 
 # ------------------------------------------------------------ sample files --
 

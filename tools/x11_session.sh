@@ -2,7 +2,8 @@
 # end-to-end test, the README's screenshots). Source it; it gives
 # - `work`, a scratch directory removed on exit, with every process started
 #   through `track` ended first;
-# - `wait_for SECONDS COMMAND...`, a bounded poll instead of fixed sleeps;
+# - `wait_for SECONDS COMMAND...`, a bounded poll instead of fixed sleeps
+#   (pausing through `pause_briefly`);
 # - `start_display WIDTHxHEIGHT`, an Xvfb display of its own, exported as
 #   DISPLAY once it answers;
 # - `find_window TITLE`, which sets `window` to the program's mapped window.
@@ -19,14 +20,17 @@ trap end_session EXIT
 
 track() { tracked_pids+=("$@"); }
 
-# Polls `command` every 50 ms for at most `seconds`.
+# The pause between two polls; a script may define its own after sourcing.
+pause_briefly() { sleep 0.05; }
+
+# Polls `command` for at most `seconds`.
 wait_for() {
   local seconds=$1
   shift
   local deadline=$((SECONDS + seconds))
   until "$@"; do
     [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.05
+    pause_briefly
   done
 }
 

@@ -101,12 +101,17 @@ std::string Lithona::AddSample() {
   quantity = 0;
   material.clear();
   refusal.clear();
-  if (database.WriteToUserStorage()) {
-    saveProblem.clear();
-  } else {
-    saveProblem = std::string("Last sample not saved: ") + SDL_GetError();
-  }
+  Save();
   return {};
+}
+
+bool Lithona::Save() {
+  if (!database.WriteToUserStorage()) {
+    saveProblem = std::string("Last sample not saved: ") + SDL_GetError();
+    return false;
+  }
+  saveProblem.clear();
+  return true;
 }
 
 }  // namespace lithona

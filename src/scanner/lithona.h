@@ -37,6 +37,12 @@ class Lithona {
   // recorded (no rocks, no material, "Unknown"), why; the entry is then kept.
   std::string AddSample();
 
+  // Writes the store to the sample file. On failure keeps why in
+  // `saveProblem`, which the idle panel shows, and returns false; the store
+  // itself is unchanged either way, so the next successful save carries
+  // everything.
+  bool Save();
+
   // The scan value field and the keypad; true when `scanValue` changed.
   bool RenderInputPad();
 

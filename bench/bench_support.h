@@ -1,19 +1,21 @@
 #pragma once
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <SDL3/SDL.h>
-
 #include "database.h"
+#include "samples.h"
+#include "temp_user_storage.h"
 
 namespace lithona::bench {
+
+// Shared with the tests: the temporary user storage and the store of samples.
+using test::StoreOf;
+using test::TempUserStorage;
 
 // Sends the standard error stream to /dev/null while it lives. The store logs
 // one line per sample it adds; at 100,000 samples a terminal would decide the
@@ -40,30 +42,6 @@ class QuietStderr {
   int saved_;
 };
 
-// A fresh temporary XDG_DATA_HOME while it lives, so SDL's user storage is a
-// directory of the benchmark's own; SDL keeps its own copy of the environment,
-// hence SDL_setenv_unsafe.
-class TempDataHome {
- public:
-  TempDataHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lithona-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) root_ = pattern;
-    SDL_setenv_unsafe("XDG_DATA_HOME", root_.c_str(), 1);
-  }
-  ~TempDataHome() {
-    SDL_unsetenv_unsafe("XDG_DATA_HOME");
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  TempDataHome(const TempDataHome&) = delete;
-  TempDataHome& operator=(const TempDataHome&) = delete;
-
-  const std::filesystem::path& Root() const { return root_; }
-
- private:
-  std::filesystem::path root_;
-};
-
 // A material name of realistic length for index `i`.
 inline std::string MaterialName(int i) {
   static const char* const kBases[] = {"Gold",     "Iron",     "Quantanium", "Rough Copper", "Laranite",
@@ -88,15 +66,6 @@ inline std::vector<Database::Sample> MakeSamples(int count, int materials, int d
     samples.push_back({id, perRock * rocks + i % 3, rocks, MaterialName(material)});
   }
   return samples;
-}
-
-// The store that `samples` make, added in order, their log lines discarded.
-inline Database StoreOf(const std::vector<Database::Sample>& samples) {
-  const QuietStderr quiet;
-  Database database;
-  for (const Database::Sample& sample : samples)
-    database.AddSample(sample);
-  return database;
 }
 
 }  // namespace lithona::bench

@@ -3,12 +3,13 @@
 // and after every recorded sample.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "bench_support.h"
 #include "database.h"
 #include "sample_file.h"
+#include "sample_record.h"
+#include "storage_location.h"
 
 namespace lithona::bench {
 namespace {
@@ -24,13 +25,6 @@ std::string FileOf(const std::vector<Database::Sample>& samples) {
   for (const Database::Sample& sample : samples)
     text << sample << '\n';
   return std::move(text).str();
-}
-
-// Puts `text` where SDL's user storage keeps the sample file under `home`.
-void PlaceSampleFile(const TempDataHome& home, const std::string& text) {
-  const std::filesystem::path dir = home.Root() / "lithona" / "database";
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "data.txt", std::ios::binary) << text;
 }
 
 void BM_ParseSampleFile100k(benchmark::State& state) {
@@ -52,8 +46,8 @@ BENCHMARK(BM_FormatSampleFile100k)->Unit(benchmark::kMillisecond);
 // store and log every sample (to /dev/null here). The argument is the number
 // of distinct ids among the 100,000 lines.
 void BM_LoadFromUserStorage100k(benchmark::State& state) {
-  const TempDataHome home;
-  PlaceSampleFile(home, FileOf(MakeSamples(kLines, 50, static_cast<int>(state.range(0)))));
+  const TempUserStorage storage;
+  storage.Write(kSampleFileName, FileOf(MakeSamples(kLines, 50, static_cast<int>(state.range(0)))));
   const QuietStderr quiet;
   size_t loaded = 0;
   for (auto _ : state) {
@@ -66,7 +60,7 @@ BENCHMARK(BM_LoadFromUserStorage100k)->Arg(kLines)->Arg(kRepeatedIds)->Unit(benc
 
 // Saving the whole store through SDL's user storage, as after every sample.
 void BM_SaveToUserStorage100k(benchmark::State& state) {
-  const TempDataHome home;
+  const TempUserStorage storage;
   const Database database = StoreOf(MakeSamples(kLines, 50, kLines));
   for (auto _ : state)
     if (!database.WriteToUserStorage()) state.SkipWithError("cannot write the sample file");

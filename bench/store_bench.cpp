@@ -27,7 +27,7 @@ BENCHMARK(BM_Predict1000Materials);
 // update (with its log line) and the rewrite of the whole sample file through
 // SDL's user storage, here with 100,000 samples stored.
 void BM_RecordOneSampleWith100kStored(benchmark::State& state) {
-  const TempDataHome home;
+  const TempUserStorage storage;
   Database database = StoreOf(MakeSamples(kManySamples, 50, kManySamples));
   const QuietStderr quiet;
   if (!database.WriteToUserStorage()) state.SkipWithError("cannot write the sample file");

@@ -3,82 +3,51 @@
 // on SDL's offscreen video driver with the software renderer.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "bench_support.h"
-#include "engine.h"
-#include "lithona.h"
+#include "headless_program.h"
 
 namespace lithona::bench {
 namespace {
 
-namespace fs = std::filesystem;
+using test::HeadlessProgram;
 
-// The engine and scanner as main() builds them, in a temporary working
-// directory holding the two data files (Dear ImGui writes its imgui.ini there
-// too) and with a temporary user storage.
-class HeadlessProgram {
- public:
-  HeadlessProgram() : previousCwd_(fs::current_path()) {
-    SDL_setenv_unsafe("SDL_VIDEO_DRIVER", "offscreen", 1);
-    SDL_setenv_unsafe("SDL_RENDER_DRIVER", "software", 1);
-    // Without this SDL would present the software renderer's frame through
-    // an OpenGL context (Mesa's llvmpipe threads), which is not the frame's
-    // own cost.
-    SDL_setenv_unsafe("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    work_ = home_.Root() / "work";
-    fs::create_directories(work_);
-    for (const char* name : {"rocks.png", "Orbitron-Bold.ttf"})
-      fs::copy_file(fs::path(LITHONA_BENCH_DATA_DIR) / name, work_ / name);
-    fs::current_path(work_);
-    const QuietStderr quiet;  // "Unable to get database file" on the empty storage
-    engine = std::make_unique<Engine>("Lithona", 480, 700);
-    scanner = std::make_unique<Lithona>(engine->renderer);
-    // SDL paces presentation at the display's refresh even without a display;
-    // the benchmark wants the cost of a frame, not the wait for the next one.
-    SDL_SetRenderVSync(engine->renderer, 0);
-  }
-  ~HeadlessProgram() {
-    scanner.reset();
-    engine.reset();
-    fs::current_path(previousCwd_);
-  }
-  HeadlessProgram(const HeadlessProgram&) = delete;
-  HeadlessProgram& operator=(const HeadlessProgram&) = delete;
+// The program as main() builds it, headless (HeadlessProgram), without the
+// pacing at the display's refresh: SDL paces presentation even without a
+// display, and the benchmark wants the cost of a frame, not the wait for the
+// next one.
+std::unique_ptr<HeadlessProgram> StartProgram() {
+  const QuietStderr quiet;  // "Unable to get database file" on the empty storage
+  auto program = std::make_unique<HeadlessProgram>();
+  SDL_SetRenderVSync(program->engine->renderer, 0);
+  return program;
+}
 
-  void Frame() {
-    engine->HandleEvents(*scanner);
-    engine->DrawFrame(*scanner);
-  }
-
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<Lithona> scanner;
-
- private:
-  TempDataHome home_;
-  fs::path previousCwd_;
-  fs::path work_;
-};
+// One pass of the loop: every pending event, then one whole frame.
+void Frame(HeadlessProgram& program) {
+  program.engine->HandleEvents(*program.scanner);
+  program.engine->DrawFrame(*program.scanner);
+}
 
 // The idle panel: the input pad and the two lines of statistics.
 void BM_UiFrameIdlePanel(benchmark::State& state) {
-  HeadlessProgram program;
-  program.Frame();  // the first frame builds the font's glyphs
+  const std::unique_ptr<HeadlessProgram> program = StartProgram();
+  Frame(*program);  // the first frame builds the font's glyphs
   for (auto _ : state)
-    program.Frame();
+    Frame(*program);
 }
 BENCHMARK(BM_UiFrameIdlePanel)->Unit(benchmark::kMicrosecond);
 
 // The result panel at its most expensive: the tinted rock with the glow.
 void BM_UiFrameResultPanelWithGlow(benchmark::State& state) {
-  HeadlessProgram program;
-  program.scanner->scanValue = 9150;
-  program.scanner->quantity = 3;
-  program.scanner->material = "Quantanium";
-  program.Frame();
+  const std::unique_ptr<HeadlessProgram> program = StartProgram();
+  program->scanner->scanValue = 9150;
+  program->scanner->quantity = 3;
+  program->scanner->material = "Quantanium";
+  Frame(*program);
   for (auto _ : state)
-    program.Frame();
+    Frame(*program);
 }
 BENCHMARK(BM_UiFrameResultPanelWithGlow)->Unit(benchmark::kMicrosecond);
 

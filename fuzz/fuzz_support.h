@@ -3,13 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "database.h"
+#include "samples.h"
 
 // Stops the run with the property that failed; libFuzzer then saves the input
 // that broke it as a crash artifact.
@@ -23,16 +22,13 @@
 
 namespace lithona::fuzz {
 
-using Sample = Database::Sample;
+// Shared with the tests and benchmarks.
+using test::Record;
+using test::Sample;
+using test::Sorted;
 
 inline std::string_view AsText(const uint8_t* data, size_t size) {
   return {reinterpret_cast<const char*>(data), size};
-}
-
-inline std::string Written(const Sample& sample) {
-  std::ostringstream out;
-  out << sample;
-  return std::move(out).str();
 }
 
 // The lines of `text` without their "\n"; a last line without one counts.
@@ -44,10 +40,6 @@ inline std::vector<std::string_view> Lines(std::string_view text) {
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
   }
   return lines;
-}
-
-inline std::map<uint64_t, Sample> Sorted(const Database& database) {
-  return {database.samples.begin(), database.samples.end()};
 }
 
 // The trace lines of every added sample would cost more than the parsing

@@ -3,11 +3,8 @@
 // one input in kStorageEvery also goes through SDL's user storage in a
 // temporary directory, where the backup of a file with bad lines and the
 // replacement of the file are added.
-#include <stdlib.h>
-
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
@@ -23,6 +20,8 @@
 #include "fuzz_support.h"
 #include "sample_file.h"
 #include "sample_record.h"
+#include "storage_location.h"
+#include "temp_user_storage.h"
 
 namespace lithona::fuzz {
 namespace {
@@ -164,50 +163,34 @@ void CheckSaveLoadIsStable(const Database& loaded) {
 class UserStorage {
  public:
   UserStorage() {
-    std::string pattern = (fs::temp_directory_path() / "lithona-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    root_ = pattern;
-    // SDL keeps its own copy of the environment; this sets both.
-    SDL_setenv_unsafe("XDG_DATA_HOME", root_.c_str(), 1);
     SDL_SetLogOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
-  }
-  ~UserStorage() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
   }
 
   void Check(std::string_view text, const SampleFileContents& contents) {
-    const fs::path dir = root_ / "lithona" / "database";
     std::error_code ignored;
-    fs::remove_all(dir, ignored);
-    fs::create_directories(dir);
-    std::ofstream(dir / "data.txt", std::ios::binary)
-        .write(text.data(), static_cast<std::streamsize>(text.size()));
+    fs::remove_all(storage_.Dir(), ignored);
+    storage_.Write(kSampleFileName, std::string(text));
 
     const std::optional<Database> loaded = Database::FromUserStorage();
     FUZZ_REQUIRE(loaded.has_value(), "a readable file always loads");
     CheckLoadedRecords(*loaded, contents.records);
-    FUZZ_REQUIRE(fs::exists(dir / "data.txt.bak") == !contents.badLines.empty(),
+    FUZZ_REQUIRE(storage_.Exists(kBackupFileName) == !contents.badLines.empty(),
                  "the file is backed up exactly when lines were skipped");
     if (!contents.badLines.empty())
-      FUZZ_REQUIRE(Read(dir / "data.txt.bak") == text, "the backup holds the whole original file");
-    FUZZ_REQUIRE(Read(dir / "data.txt") == text, "loading leaves the file as it was");
+      FUZZ_REQUIRE(storage_.Read(kBackupFileName) == text, "the backup holds the whole original file");
+    FUZZ_REQUIRE(storage_.Read(kSampleFileName) == text, "loading leaves the file as it was");
 
     FUZZ_REQUIRE(loaded->WriteToUserStorage(), "a save into a writable storage succeeds");
-    FUZZ_REQUIRE(Read(dir / "data.txt") == FormatSampleFile(*loaded), "a save writes every sample");
+    FUZZ_REQUIRE(storage_.Read(kSampleFileName) == FormatSampleFile(*loaded), "a save writes every sample");
     const std::optional<Database> reloaded = Database::FromUserStorage();
     FUZZ_REQUIRE(reloaded && Sorted(*reloaded) == Sorted(*loaded), "load, save, load through the storage");
-    FUZZ_REQUIRE(!fs::exists(dir / "data.txt.bak.2") && !fs::exists(dir / "data.txt.tmp"),
-                 "a clean reload adds no backup and leaves no temporary file");
+    FUZZ_REQUIRE(
+        !storage_.Exists(std::string(kBackupFileName) + ".2") && !storage_.Exists(kTemporaryFileName),
+        "a clean reload adds no backup and leaves no temporary file");
   }
 
  private:
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  fs::path root_;
+  test::TempUserStorage storage_;
 };
 
 }  // namespace

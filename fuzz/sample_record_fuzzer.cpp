@@ -23,7 +23,7 @@ void ReadRecordsSurviveRewriting(std::string_view bytes) {
   for (const std::string_view line : Lines(bytes)) {
     const std::optional<Sample> parsed = ParseSampleRecord(line);
     if (!parsed) continue;
-    const std::optional<Sample> again = ParseSampleRecord(Written(*parsed));
+    const std::optional<Sample> again = ParseSampleRecord(Record(*parsed));
     FUZZ_REQUIRE(again && *again == *parsed, "a record read from a line reads back the same once written");
   }
 }
@@ -72,7 +72,7 @@ void WrittenRecordsReadBack(const uint8_t* data, size_t size) {
     sample.scan = provider.ConsumeIntegral<int32_t>();
     sample.quantity = provider.ConsumeIntegral<int32_t>();
     sample.material = Writable(provider.ConsumeRandomLengthString(512));
-    const std::string record = Written(sample);
+    const std::string record = Record(sample);
     const std::optional<Sample> parsed = ParseSampleRecord(record);
     FUZZ_REQUIRE(parsed && *parsed == sample, "a written record reads back identically");
     samples.push_back(sample);

@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "capture.h"
+#include "storage_location.h"
 #include "ui_harness.h"
 
 namespace lithona::test {
@@ -54,10 +54,7 @@ class BadInput : public ::testing::Test {
     ui.scanner->material = material;
     ui.Frame();
   }
-  std::string StoredFile() const {
-    std::ifstream in(fs::path(ui.DataHome()) / "lithona" / "database" / "data.txt", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string StoredFile() const { return ui.storage.Read(kSampleFileName); }
   // The one recorded sample: in the store, as the file's only line, and as
   // the file loads back.
   std::optional<Database::Sample> OnlySample() {
@@ -163,7 +160,7 @@ TEST_F(BadInput, RockCountsTypedOrSteppedIntoTheQuantityField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed ? std::string("typed ") + c.typed : std::string("button ") + c.button);
     ui.scanner->database = Database();
-    fs::remove(fs::path(ui.DataHome()) / "lithona" / "database" / "data.txt");
+    fs::remove(ui.storage.File(kSampleFileName));
     Show(9150, c.start, "Gold");
     if (c.typed) {
       TypeIntoField("##qty", c.typed);
@@ -213,7 +210,7 @@ TEST_F(BadInput, MaterialNames) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ui.scanner->database = Database();
-    fs::remove(fs::path(ui.DataHome()) / "lithona" / "database" / "data.txt");
+    fs::remove(ui.storage.File(kSampleFileName));
     Show(9150, 3, "");
     ASSERT_TRUE(ui.ClickItem("##material"));
     if (c.pasted) {

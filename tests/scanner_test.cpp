@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "capture.h"
+#include "samples.h"
+#include "storage_location.h"
 #include "ui_harness.h"
 
 namespace lithona::test {
@@ -18,10 +20,7 @@ class Scanner : public ::testing::Test {
  protected:
   explicit Scanner(bool dataFiles = true) : ui(UiHarness::Options{dataFiles}) {}
 
-  std::string StoredFile() const {
-    std::ifstream in(fs::path(ui.DataHome()) / "lithona" / "database" / "data.txt", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string StoredFile() const { return ui.storage.Read(kSampleFileName); }
 
   UiHarness ui;
 };
@@ -153,9 +152,7 @@ TEST_F(Scanner, AddSampleRecordsResetsAndRewritesTheFile) {
   EXPECT_EQ(stored.material, "Rough Gold");  // recorded without the surrounding blanks
   EXPECT_NE(stored.id, 0u);
   EXPECT_EQ(err.Text().rfind("Added new sample: ", 0), 0u) << err.Text();
-  std::ostringstream record;
-  record << stored << "\n";
-  EXPECT_EQ(StoredFile(), record.str());
+  EXPECT_EQ(StoredFile(), Record(stored) + "\n");
   EXPECT_TRUE(ui.scanner->saveProblem.empty());
 }
 
@@ -179,13 +176,13 @@ TEST_F(Scanner, AddSampleRefusesWhatWouldSpoilTheStore) {
     EXPECT_EQ(ui.scanner->quantity, c.quantity);
     EXPECT_EQ(ui.scanner->material, c.material);
     EXPECT_TRUE(ui.scanner->database.samples.empty());
-    EXPECT_FALSE(fs::exists(fs::path(ui.DataHome()) / "lithona" / "database" / "data.txt"));
+    EXPECT_FALSE(fs::exists(ui.storage.File(kSampleFileName)));
   }
 }
 
 TEST_F(Scanner, AFailedSaveKeepsTheSampleAndSaysSo) {
   // A directory where the file should be: the save cannot replace it.
-  fs::create_directories(fs::path(ui.DataHome()) / "lithona" / "database" / "data.txt");
+  fs::create_directories(ui.storage.File(kSampleFileName));
   ui.scanner->scanValue = 9150;
   ui.scanner->quantity = 3;
   ui.scanner->material = "Gold";
@@ -194,7 +191,7 @@ TEST_F(Scanner, AFailedSaveKeepsTheSampleAndSaysSo) {
   EXPECT_EQ(ui.scanner->saveProblem.rfind("Last sample not saved: ", 0), 0u) << ui.scanner->saveProblem;
 
   // The next successful save writes every sample and clears the message.
-  fs::remove(fs::path(ui.DataHome()) / "lithona" / "database" / "data.txt");
+  fs::remove(ui.storage.File(kSampleFileName));
   ui.scanner->scanValue = 6100;
   ui.scanner->quantity = 2;
   ui.scanner->material = "Gold";

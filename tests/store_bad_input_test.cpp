@@ -9,7 +9,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,17 +18,15 @@
 #include "database.h"
 #include "sample_file.h"
 #include "sample_record.h"
-#include "store_test_support.h"
+#include "samples.h"
+#include "storage_location.h"
+#include "store_expectations.h"
 #include "temp_user_storage.h"
 
 namespace lithona::test {
 namespace {
 
 using namespace std::string_literals;
-
-std::map<uint64_t, Sample> Sorted(const Database& database) {
-  return {database.samples.begin(), database.samples.end()};
-}
 
 size_t LineCount(const std::string& text) {
   return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -87,7 +84,7 @@ void ExpectLoadsAndSurvivesASave(const FileCase& c) {
   TempUserStorage storage;
   CaptureSdlLog log;
   CaptureStderr traces;
-  storage.Write("data.txt", c.text);
+  storage.Write(kSampleFileName, c.text);
 
   const std::optional<Database> loaded = Database::FromUserStorage();
   ASSERT_TRUE(loaded.has_value());
@@ -102,14 +99,14 @@ void ExpectLoadsAndSurvivesASave(const FileCase& c) {
   }
   ExpectProfilesNearSamples(*loaded);
   for (const size_t line : c.badLines)
-    EXPECT_TRUE(log.Contains("Skipping line " + std::to_string(line) + " of data.txt")) << line;
-  EXPECT_EQ(storage.Exists("data.txt.bak"), !c.badLines.empty());
+    EXPECT_TRUE(log.Contains("Skipping line " + std::to_string(line) + " of " + kSampleFileName)) << line;
+  EXPECT_EQ(storage.Exists(kBackupFileName), !c.badLines.empty());
   if (!c.badLines.empty()) {
-    EXPECT_TRUE(storage.Read("data.txt.bak") == c.text) << "the backup holds the whole file";
+    EXPECT_TRUE(storage.Read(kBackupFileName) == c.text) << "the backup holds the whole file";
   }
 
   ASSERT_TRUE(loaded->WriteToUserStorage());
-  EXPECT_EQ(LineCount(storage.Read("data.txt")), loaded->samples.size());
+  EXPECT_EQ(LineCount(storage.Read(kSampleFileName)), loaded->samples.size());
   const std::optional<Database> reloaded = Database::FromUserStorage();
   ASSERT_TRUE(reloaded.has_value());
   EXPECT_TRUE(Sorted(*reloaded) == Sorted(*loaded)) << "load, save, load changed the samples";
@@ -200,10 +197,9 @@ TEST(BadSampleFile, TensOfThousandsOfLines) {
   for (int i = 0; i < kLines; ++i) {
     const Sample sample{static_cast<uint64_t>(i + 1), 3000 + i, 1 + i % 7, "M" + std::to_string(i % 100)};
     expected.push_back(sample);
-    std::ostringstream line;
-    line << sample << '\n';
-    named += line.str();
-    unnamed += "0" + line.str().substr(line.str().find(' '));
+    const std::string line = Record(sample) + "\n";
+    named += line;
+    unnamed += "0" + line.substr(line.find(' '));
   }
   ExpectLoadsAndSurvivesASave({"50000 distinct ids", named, expected, {}});
 
@@ -212,7 +208,7 @@ TEST(BadSampleFile, TensOfThousandsOfLines) {
   // must not make one sample replace another.
   TempUserStorage storage;
   CaptureStderr traces;
-  storage.Write("data.txt", unnamed);
+  storage.Write(kSampleFileName, unnamed);
   const std::optional<Database> loaded = Database::FromUserStorage();
   ASSERT_TRUE(loaded.has_value());
   EXPECT_EQ(loaded->samples.size(), static_cast<size_t>(kLines));

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,12 +14,12 @@
 #include "capture.h"
 #include "database.h"
 #include "sample_file.h"
+#include "samples.h"
+#include "storage_location.h"
 #include "temp_user_storage.h"
 
 namespace lithona::test {
 namespace {
-
-using Sample = Database::Sample;
 
 // Materials of every kind a record can hold: empty, with spaces, longer than
 // a short string's inline buffer, with bytes beyond ASCII.
@@ -41,12 +40,6 @@ std::vector<Sample> ManyRecords(int count) {
   return records;
 }
 
-std::string RecordOf(const Sample& sample) {
-  std::ostringstream text;
-  text << sample;
-  return text.str();
-}
-
 TEST(BulkText, LoadingLogsEveryRecordOnceInFileOrder) {
   // Some 300 KB of trace lines: several pieces of the load's buffer.
   const std::vector<Sample> records = ManyRecords(5000);
@@ -54,7 +47,7 @@ TEST(BulkText, LoadingLogsEveryRecordOnceInFileOrder) {
   std::vector<uint64_t> seen;
   for (const Sample& record : records) {
     const bool repeat = std::find(seen.begin(), seen.end(), record.id) != seen.end();
-    expected += (repeat ? "Updated sample: " : "Added new sample: ") + RecordOf(record) + "\n";
+    expected += (repeat ? "Updated sample: " : "Added new sample: ") + Record(record) + "\n";
     if (!repeat) seen.push_back(record.id);
   }
 
@@ -72,13 +65,13 @@ TEST(BulkText, ASavedFileHoldsEverySampleAsItsRecordLine) {
   }
   std::string expected;
   for (const auto& [id, sample] : database.samples)
-    expected += RecordOf(sample) + "\n";
+    expected += Record(sample) + "\n";
   EXPECT_EQ(FormatSampleFile(database), expected);
 
   // And the same bytes reach the file through the user storage.
   const TempUserStorage storage;
   ASSERT_TRUE(database.WriteToUserStorage());
-  EXPECT_EQ(storage.Read("data.txt"), expected);
+  EXPECT_EQ(storage.Read(kSampleFileName), expected);
 }
 
 TEST(BulkText, AFileReadBackGivesTheSameStoreAndTrace) {
@@ -88,7 +81,7 @@ TEST(BulkText, AFileReadBackGivesTheSameStoreAndTrace) {
     const CaptureStderr quiet;
     saved = Database::FromRecords(ManyRecords(2000));
   }
-  storage.Write("data.txt", FormatSampleFile(saved));
+  storage.Write(kSampleFileName, FormatSampleFile(saved));
 
   const CaptureStderr trace;
   const std::optional<Database> loaded = Database::FromUserStorage();
@@ -96,7 +89,7 @@ TEST(BulkText, AFileReadBackGivesTheSameStoreAndTrace) {
   EXPECT_EQ(loaded->samples, saved.samples);
   std::string expected;
   for (const auto& [id, sample] : saved.samples)
-    expected += "Added new sample: " + RecordOf(sample) + "\n";
+    expected += "Added new sample: " + Record(sample) + "\n";
   // The file's order is the saved map's; the trace follows the file.
   EXPECT_EQ(trace.Text(), expected);
 }

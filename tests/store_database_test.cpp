@@ -1,4 +1,3 @@
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,7 +9,8 @@
 
 #include "capture.h"
 #include "database.h"
-#include "store_test_support.h"
+#include "samples.h"
+#include "store_expectations.h"
 
 namespace lithona::test {
 namespace {
@@ -125,10 +125,18 @@ TEST(GetError, AMaterialWithoutAFiniteMeanHasNoFiniteError) {
 }
 
 TEST(MatchMaterialPrefix, CompletesIgnoringAsciiCase) {
-  const Database store =
-      StoreOf({{1, 6100, 2, "Gold"}, {2, 100, 1, "Rough Silver"}, {3, 90, 1, "\xc3\x89tain"}});
+  const Database store = StoreOf({{1, 6100, 2, "Gold"},
+                                  {2, 100, 1, "Rough Silver"},
+                                  {3, 90, 1, "\xc3\x89tain"},
+                                  {4, 120, 1, "Azurite"},
+                                  {5, 80, 1, "zYmite"}});
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"gO", "Gold"},
+      // Both ends of the alphabet, folded either way.
+      {"aZ", "Azurite"},
+      {"AZURITE", "Azurite"},
+      {"ZyM", "zYmite"},
+      {"zymite", "zYmite"},
       {"GOLD", "Gold"},
       {"Gold", "Gold"},
       {"rough s", "Rough Silver"},
@@ -183,12 +191,6 @@ TEST(RecalculateProfiles, RebuildsFromTheSamplesAlone) {
   store.perRockSum = -1.0;
   store.RecalculateProfiles();
   ExpectProfilesMatchSamples(store);
-}
-
-uint64_t NowSeconds() {
-  return static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-          .count());
 }
 
 TEST(GenerateID, UpperHalfIsTheTimeInSeconds) {

@@ -1,9 +1,7 @@
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <map>
+#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,7 +9,9 @@
 
 #include "capture.h"
 #include "database.h"
-#include "store_test_support.h"
+#include "samples.h"
+#include "storage_location.h"
+#include "store_expectations.h"
 #include "temp_user_storage.h"
 #include "user_storage.h"
 
@@ -20,27 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::map<uint64_t, Sample> Sorted(const Database& database) {
-  return {database.samples.begin(), database.samples.end()};
-}
-
-std::map<uint64_t, Sample> Sorted(const std::vector<Sample>& samples) {
-  std::map<uint64_t, Sample> sorted;
-  for (const Sample& sample : samples)
-    sorted[sample.id] = sample;
-  return sorted;
-}
-
-std::string Record(const Sample& sample) {
-  std::ostringstream out;
-  out << sample;
-  return out.str();
-}
-
-uint64_t NowSeconds() {
-  return static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-          .count());
+// The line that loading logs for a line of the sample file that holds no
+// record.
+std::string SkipLog(size_t line) {
+  return "Skipping line " + std::to_string(line) + " of " + kSampleFileName + ": it is not a sample record";
 }
 
 // Every test gets its own empty user storage and captures the log and the
@@ -58,7 +41,7 @@ TEST_F(SampleFile, NoFileLoadsNothing) {
 }
 
 TEST_F(SampleFile, EmptyFileLoadsAnEmptyStore) {
-  storage.Write("data.txt", "");
+  storage.Write(kSampleFileName, "");
   const std::optional<Database> loaded = Database::FromUserStorage();
   ASSERT_TRUE(loaded.has_value());
   EXPECT_TRUE(loaded->samples.empty());
@@ -101,19 +84,22 @@ TEST(SampleFileLoading, ReadsEveryRecordLineByLine) {
       {"bad line in the middle",
        "1a 9150 3 Gold\nnot a record\n2b 6100 2 Silver\n",
        {{0x1a, 9150, 3, "Gold"}, {0x2b, 6100, 2, "Silver"}},
-       {"Skipping line 2 of data.txt: it is not a sample record"}},
+       {SkipLog(2)}},
+      {"blank and white-space lines between records, no bad line",
+       "\n1a 9150 3 Gold\n\n \t\r\n2b 6100 2 Silver\n\n",
+       {{0x1a, 9150, 3, "Gold"}, {0x2b, 6100, 2, "Silver"}},
+       {}},
       {"several bad lines, blank lines ignored",
        "zz 1 1 A\n\n1a 9150 3 Gold\n1b 99999999999 1 B\n\n",
        {{0x1a, 9150, 3, "Gold"}},
-       {"Skipping line 1 of data.txt: it is not a sample record",
-        "Skipping line 4 of data.txt: it is not a sample record"}},
+       {SkipLog(1), SkipLog(4)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempUserStorage storage;
     CaptureSdlLog log;
     CaptureStderr traces;
-    storage.Write("data.txt", c.text);
+    storage.Write(kSampleFileName, c.text);
     const std::optional<Database> loaded = Database::FromUserStorage();
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(Sorted(*loaded), Sorted(c.expected));
@@ -121,8 +107,9 @@ TEST(SampleFileLoading, ReadsEveryRecordLineByLine) {
     for (const std::string& skip : c.skipLogs)
       EXPECT_TRUE(log.Contains(skip)) << skip;
     EXPECT_EQ(log.Contains("Skipping line"), !c.skipLogs.empty());
-    EXPECT_EQ(storage.Exists("data.txt.bak"), !c.skipLogs.empty()) << "a backup only when lines were skipped";
-    EXPECT_EQ(storage.Read("data.txt"), c.text) << "loading never changes the file";
+    EXPECT_EQ(storage.Exists(kBackupFileName), !c.skipLogs.empty())
+        << "a backup only when lines were skipped";
+    EXPECT_EQ(storage.Read(kSampleFileName), c.text) << "loading never changes the file";
   }
 }
 
@@ -131,7 +118,7 @@ TEST_F(SampleFile, RepeatedIdsTraceEveryLineAndEndWithTheLastOne) {
   // Many repeats of one id, as a file rewritten by hand might hold.
   for (int i = 0; i < 500; ++i)
     text += "3c " + std::to_string(1000 + i) + " 1 " + (i % 2 ? "Tin" : "Lead") + "\n";
-  storage.Write("data.txt", text);
+  storage.Write(kSampleFileName, text);
   const std::optional<Database> loaded = Database::FromUserStorage();
   ASSERT_TRUE(loaded.has_value());
 
@@ -152,7 +139,7 @@ TEST_F(SampleFile, RepeatedIdsTraceEveryLineAndEndWithTheLastOne) {
 }
 
 TEST_F(SampleFile, IdZeroGetsAFreshIdentifierButTheFileKeepsIt) {
-  storage.Write("data.txt", "0 9150 3 Gold\n");
+  storage.Write(kSampleFileName, "0 9150 3 Gold\n");
   const uint64_t before = NowSeconds();
   const std::optional<Database> loaded = Database::FromUserStorage();
   const uint64_t after = NowSeconds();
@@ -163,50 +150,63 @@ TEST_F(SampleFile, IdZeroGetsAFreshIdentifierButTheFileKeepsIt) {
   EXPECT_LE(sample.id >> 32, after);
   EXPECT_EQ(sample, (Sample{sample.id, 9150, 3, "Gold"}));
   EXPECT_EQ(traces.Text(), "Added new sample: " + Record(sample) + "\n");
-  EXPECT_EQ(storage.Read("data.txt"), "0 9150 3 Gold\n");
+  EXPECT_EQ(storage.Read(kSampleFileName), "0 9150 3 Gold\n");
 }
 
 TEST_F(SampleFile, SkippedLinesSurviveTheNextSaveInABackup) {
   const std::string original = "1a 9150 3 Gold\nnot a record\n2b 6100 2 Silver\n";
-  storage.Write("data.txt", original);
+  storage.Write(kSampleFileName, original);
   std::optional<Database> loaded = Database::FromUserStorage();
   ASSERT_TRUE(loaded.has_value());
-  EXPECT_EQ(storage.Read("data.txt.bak"), original);
-  EXPECT_TRUE(log.Contains("kept as data.txt.bak"));
+  EXPECT_EQ(storage.Read(kBackupFileName), original);
+  EXPECT_TRUE(log.Contains(std::string("kept as ") + kBackupFileName));
 
   loaded->AddSample({0x3c, 100, 1, "Tin"});
   ASSERT_TRUE(loaded->WriteToUserStorage());
-  EXPECT_EQ(Lines(storage.Read("data.txt")).size(), 3u);
-  EXPECT_EQ(storage.Read("data.txt.bak"), original);
+  EXPECT_EQ(Lines(storage.Read(kSampleFileName)).size(), 3u);
+  EXPECT_EQ(storage.Read(kBackupFileName), original);
 }
 
-TEST_F(SampleFile, AnExistingBackupIsNeverOverwritten) {
+// Only a backup that holds exactly the file counts as the file's own; one of
+// the same length is compared byte by byte.
+TEST(SampleFileBackup, AnExistingBackupIsNeverOverwritten) {
   const std::string original = "1a 9150 3 Gold\n???\n";
-  storage.Write("data.txt", original);
-  storage.Write("data.txt.bak", "an older backup\n");
-  ASSERT_TRUE(Database::FromUserStorage().has_value());
-  EXPECT_EQ(storage.Read("data.txt.bak"), "an older backup\n");
-  EXPECT_EQ(storage.Read("data.txt.bak.2"), original);
-  EXPECT_TRUE(log.Contains("kept as data.txt.bak.2"));
+  const std::vector<std::pair<const char*, std::string>> olderBackups = {
+      {"of another length", "an older backup\n"},
+      {"of the same length, other bytes", "1a 9150 3 Gold\n!!!\n"},
+  };
+  const std::string secondBackup = std::string(kBackupFileName) + ".2";
+  for (const auto& [what, older] : olderBackups) {
+    SCOPED_TRACE(what);
+    TempUserStorage storage;
+    CaptureSdlLog log;
+    CaptureStderr traces;
+    storage.Write(kSampleFileName, original);
+    storage.Write(kBackupFileName, older);
+    ASSERT_TRUE(Database::FromUserStorage().has_value());
+    EXPECT_EQ(storage.Read(kBackupFileName), older);
+    EXPECT_EQ(storage.Read(secondBackup), original);
+    EXPECT_TRUE(log.Contains("kept as " + secondBackup));
 
-  // Starting again on the same file finds its backup instead of adding one.
-  ASSERT_TRUE(Database::FromUserStorage().has_value());
-  EXPECT_FALSE(storage.Exists("data.txt.bak.3"));
+    // Starting again on the same file finds its backup instead of adding one.
+    ASSERT_TRUE(Database::FromUserStorage().has_value());
+    EXPECT_FALSE(storage.Exists(std::string(kBackupFileName) + ".3"));
+  }
 }
 
 TEST_F(SampleFile, SaveWritesOneLinePerSample) {
   const Database store =
       StoreOf({{0x66a1b2c30d4e5f60, 9150, 3, "Gold"}, {0x66a1b2c30d4e6071, 6100, 2, "Gold"}});
-  storage.Write("data.txt", "an old line that must go\n");
+  storage.Write(kSampleFileName, "an old line that must go\n");
   ASSERT_TRUE(store.WriteToUserStorage());
-  const std::string text = storage.Read("data.txt");
+  const std::string text = storage.Read(kSampleFileName);
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back(), '\n');
   std::vector<std::string> lines = Lines(text);
   std::sort(lines.begin(), lines.end());
   EXPECT_EQ(lines,
             (std::vector<std::string>{"66a1b2c30d4e5f60 9150 3 Gold", "66a1b2c30d4e6071 6100 2 Gold"}));
-  EXPECT_FALSE(storage.Exists("data.txt.tmp"));
+  EXPECT_FALSE(storage.Exists(kTemporaryFileName));
 }
 
 TEST_F(SampleFile, SavedSamplesLoadBackTheSame) {
@@ -226,8 +226,8 @@ TEST_F(SampleFile, SavedSamplesLoadBackTheSame) {
 
 TEST_F(SampleFile, EmptyStoreSavesAnEmptyFile) {
   ASSERT_TRUE(Database().WriteToUserStorage());
-  EXPECT_TRUE(storage.Exists("data.txt"));
-  EXPECT_EQ(storage.Read("data.txt"), "");
+  EXPECT_TRUE(storage.Exists(kSampleFileName));
+  EXPECT_EQ(storage.Read(kSampleFileName), "");
 }
 
 // Tests run as root, where permissions do not stop a write, so the storage is
@@ -239,11 +239,11 @@ TEST(SampleFileSaving, FailedSaveKeepsTheOldFileAndReportsIt) {
   };
   const std::vector<Case> cases = {
       {"temporary file cannot be written",
-       [](TempUserStorage& s) { fs::create_directories(s.File("data.txt.tmp") / "inside"); }},
+       [](TempUserStorage& s) { fs::create_directories(s.File(kTemporaryFileName) / "inside"); }},
       {"sample file cannot be replaced",
        [](TempUserStorage& s) {
-         fs::remove(s.File("data.txt"));
-         fs::create_directories(s.File("data.txt") / "inside");
+         fs::remove(s.File(kSampleFileName));
+         fs::create_directories(s.File(kSampleFileName) / "inside");
        }},
       {"storage cannot be opened",
        [](TempUserStorage& s) {
@@ -256,20 +256,43 @@ TEST(SampleFileSaving, FailedSaveKeepsTheOldFileAndReportsIt) {
     SCOPED_TRACE(c.what);
     TempUserStorage storage;
     CaptureSdlLog log;
-    storage.Write("data.txt", "2b 6100 2 Gold\n");
+    storage.Write(kSampleFileName, "2b 6100 2 Gold\n");
     c.block(storage);
-    const bool fileBefore = fs::is_regular_file(storage.File("data.txt"));
+    const bool fileBefore = fs::is_regular_file(storage.File(kSampleFileName));
 
     SDL_ClearError();
     EXPECT_FALSE(store.WriteToUserStorage());
     EXPECT_TRUE(log.Contains("Failed to write to user storage: ")) << log.Lines().size();
     EXPECT_STRNE(SDL_GetError(), "") << "the caller can show why";
     if (fileBefore) {
-      EXPECT_EQ(storage.Read("data.txt"), "2b 6100 2 Gold\n");
+      EXPECT_EQ(storage.Read(kSampleFileName), "2b 6100 2 Gold\n");
     }
-    EXPECT_TRUE(fs::is_directory(storage.File("data.txt.tmp")) || !storage.Exists("data.txt.tmp"))
+    EXPECT_TRUE(fs::is_directory(storage.File(kTemporaryFileName)) || !storage.Exists(kTemporaryFileName))
         << "no partial temporary file is left behind";
   }
+}
+
+// Users find, copy and back up their samples under these names, and every
+// earlier version kept them there: the one place where they are spelled out
+// besides storage_location.h.
+TEST(StorageLocation, KeepsTheNamesUsersRelyOn) {
+  EXPECT_STREQ(kStorageOrganization, "lithona");
+  EXPECT_STREQ(kStorageApplication, "database");
+  EXPECT_STREQ(kSampleFileName, "data.txt");
+  EXPECT_STREQ(kTemporaryFileName, "data.txt.tmp");
+  EXPECT_STREQ(kBackupFileName, "data.txt.bak");
+
+  // SDL's user storage puts them where users look: under XDG_DATA_HOME.
+  TempUserStorage storage;
+  CaptureSdlLog log;
+  CaptureStderr traces;
+  const fs::path dir = storage.Root() / "lithona" / "database";
+  fs::create_directories(dir);
+  std::ofstream(dir / "data.txt") << "1a 9150 3 Gold\nnot a record\n";
+  const std::optional<Database> loaded = Database::FromUserStorage();
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_EQ(loaded->samples.size(), 1u);
+  EXPECT_TRUE(fs::is_regular_file(dir / "data.txt.bak"));
 }
 
 // A storage back end whose readiness the test controls.

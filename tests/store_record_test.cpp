@@ -10,6 +10,7 @@
 
 #include "database.h"
 #include "sample_record.h"
+#include "samples.h"
 
 namespace lithona {
 
@@ -22,12 +23,7 @@ void PrintTo(const Database::Sample& sample, std::ostream* out) {
 namespace {
 
 using Sample = Database::Sample;
-
-std::string Written(const Sample& sample) {
-  std::ostringstream out;
-  out << sample;
-  return out.str();
-}
+using test::Record;
 
 TEST(SampleRecord, WritesHexIdDecimalNumbersAndTheMaterialAsIs) {
   const std::vector<std::pair<Sample, std::string>> cases = {
@@ -39,7 +35,7 @@ TEST(SampleRecord, WritesHexIdDecimalNumbersAndTheMaterialAsIs) {
        "ffffffffffffffff -2147483648 2147483647 x"},
   };
   for (const auto& [sample, text] : cases)
-    EXPECT_EQ(Written(sample), text);
+    EXPECT_EQ(Record(sample), text);
 }
 
 TEST(SampleRecord, WriterIgnoresStreamFlagsAndLeavesDecimalMode) {
@@ -189,8 +185,8 @@ TEST(SampleRecord, EveryWrittenRecordReadsBackIdentically) {
   for (int i = 0; i < 2000; ++i) {
     samples.push_back(RandomSample(random));
     file << samples.back() << '\n';
-    const std::optional<Sample> parsed = ParseSampleRecord(Written(samples.back()));
-    ASSERT_TRUE(parsed.has_value()) << Written(samples.back());
+    const std::optional<Sample> parsed = ParseSampleRecord(Record(samples.back()));
+    ASSERT_TRUE(parsed.has_value()) << Record(samples.back());
     ASSERT_EQ(*parsed, samples.back());
   }
   std::istringstream in(file.str());

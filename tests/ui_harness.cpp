@@ -1,58 +1,27 @@
 #include "ui_harness.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-
 namespace lithona::test {
-
-namespace fs = std::filesystem;
-
-TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "lithona-test-XXXXXX").string();
-  path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  if (!path_.empty()) fs::remove_all(path_, ignored);
-}
 
 UiHarness::UiHarness() : UiHarness(Options{}) {}
 
-UiHarness::UiHarness(Options options) {
-  setenv("SDL_VIDEO_DRIVER", "offscreen", 1);
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  // Without this SDL presents the window's pixels through an OpenGL texture,
-  // which loads Mesa's software rasterizer: a slow start for every test, its
-  // own threads, and leaks at exit that LeakSanitizer reports. The offscreen
-  // driver's own framebuffer is all the software renderer needs.
-  SDL_setenv_unsafe("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  // SDL keeps its own copy of the environment; this sets both.
-  SDL_setenv_unsafe("XDG_DATA_HOME", dataHome_.Path().c_str(), 1);
-  previousCwd_ = fs::current_path().string();
-  if (options.dataFiles) {
-    for (const char* name : {"rocks.png", "Orbitron-Bold.ttf"})
-      fs::copy_file(fs::path(LITHONA_TEST_DATA_DIR) / name, fs::path(workDir_.Path()) / name);
-  }
-  fs::current_path(workDir_.Path());
-  engine = std::make_unique<Engine>("Lithona", 480, 700);
-  scanner = std::make_unique<Lithona>(engine->renderer);
+UiHarness::UiHarness(Options options) : HeadlessProgram(options) {
   imgui_hooks::Observe(this);
 }
 
 UiHarness::~UiHarness() {
   imgui_hooks::Observe(nullptr);
-  scanner.reset();
-  engine.reset();
-  fs::current_path(previousCwd_);
 }
 
 void UiHarness::Frame() {
   if (!loopPass) engine->HandleEvents(*scanner);
 
   // Capture every text the frame draws through Dear ImGui's own text log.
+  // Its public way in, LogToBuffer, must be called inside a window of a frame
+  // already begun (it reads that window's tree depth), and it logs items that
+  // are clipped away too. The frame begins inside Engine::DrawFrame, so the
+  // fields that LogBegin sets are set here, before it: no window (the log
+  // spans the whole frame) and clipping as the program has it, so the texts
+  // are those a user can see.
   ImGuiContext& g = *ImGui::GetCurrentContext();
   g.LogEnabled = true;
   g.LogFlags = ImGuiLogFlags_OutputBuffer;

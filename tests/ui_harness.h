@@ -2,47 +2,25 @@
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <imgui_item_hooks.h>
 
-#include "engine.h"
-#include "lithona.h"
+#include "headless_program.h"
 
 namespace lithona::test {
 
-// Fresh temporary directory, removed with everything in it on destruction.
-class TempDir {
+// The whole program without a screen (HeadlessProgram: the real Engine and
+// scanner, their own user storage and working directory), driven as a user
+// does. Input goes in as real SDL events carrying the window's ID; each
+// helper runs the frames that a user's action takes.
+class UiHarness : public HeadlessProgram, public imgui_hooks::ItemObserver {
  public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-// The whole program without a screen: SDL's offscreen video driver with the
-// software renderer, the real Engine and scanner, a temporary XDG_DATA_HOME
-// (so no test touches a user's samples) and a temporary working directory
-// holding the two data files. Input goes in as real SDL events carrying the
-// window's ID; each helper runs the frames that a user's action takes.
-class UiHarness : public imgui_hooks::ItemObserver {
- public:
-  struct Options {
-    bool dataFiles = true;  // copy rocks.png and the font into the working directory
-  };
   UiHarness();
   explicit UiHarness(Options options);
   ~UiHarness() override;
-
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<Lithona> scanner;
 
   // One pass of the loop: every pending event, then one frame; `loopPass`
   // replaces the pass when set (to drive the engine with another app).
@@ -78,24 +56,18 @@ class UiHarness : public imgui_hooks::ItemObserver {
   // bytes; empty when they cannot be read.
   std::vector<SDL_Color> Pixels(const SDL_Rect& area);
 
-  std::string DataHome() const { return dataHome_.Path(); }
-  std::string WorkDir() const { return workDir_.Path(); }
-
   void ItemAdded(ImGuiID id, const ImRect& box) override;
   void ItemLabelled(ImGuiID id, const char* label) override;
 
  private:
   SDL_WindowID WindowID() const { return SDL_GetWindowID(engine->window); }
 
-  TempDir dataHome_;
-  TempDir workDir_;
   std::map<ImGuiID, ImRect> boxes_;
   std::map<std::string, ImGuiID> labels_;
   std::map<ImGuiID, ImRect> lastBoxes_;
   std::map<std::string, ImGuiID> lastLabels_;
   std::string texts_;
   std::string pendingText_;
-  std::string previousCwd_;
 };
 
 }  // namespace lithona::test

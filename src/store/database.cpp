@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "sample_record.h"
+#include "user_storage.h"
 
 namespace lithona {
 
@@ -201,6 +202,14 @@ std::string Database::MatchMaterialPrefix(std::string_view prefix) const {
     if (matches) return material;
   }
   return {};
+}
+
+std::optional<Database> Database::FromUserStorage() {
+  return LoadFromUserStorage();
+}
+
+bool Database::WriteToUserStorage() const {
+  return SaveToUserStorage(*this);
 }
 
 double Database::MeanScanValue() const {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,16 +71,12 @@ class Database {
   // AddSample does; the profiles are built once, whatever the repeats.
   static Database FromRecords(const std::vector<Sample>& records, uint64_t (*newId)() = GenerateID);
 
-  // Reads the store from "data.txt" in the user's storage; nothing when the
-  // file cannot be opened or read. Failures are logged. A line that holds no
-  // record is logged and skipped, and the file as it was is then kept as
-  // "data.txt.bak" (or the next free "data.txt.bak.N") so that the next save
-  // cannot lose it.
+  // The store kept in the user's storage, or nothing when it cannot be read;
+  // LoadFromUserStorage (user_storage.h) says how.
   static std::optional<Database> FromUserStorage();
 
-  // Replaces "data.txt" in the user's storage with every sample, one record a
-  // line, through a temporary file renamed over it; false (logged, the SDL
-  // error saying why, the old file untouched) when it could not be replaced.
+  // Replaces the sample file in the user's storage with every sample; false
+  // when it could not. SaveToUserStorage (user_storage.h) says how.
   bool WriteToUserStorage() const;
 
   std::unordered_map<uint64_t, Sample> samples;
@@ -101,16 +96,5 @@ class Database {
   // `perRockSum`.
   void Accumulate(const Sample& sample);
 };
-
-// The sample's text record: hex id, scan, quantity and material separated by
-// single spaces, without a line break.
-std::ostream& operator<<(std::ostream& out, const Database::Sample& sample);
-
-// Reads one text record: leading white space and blank lines are skipped, then
-// the record is the rest of that one line (any "\r" before its "\n" excluded).
-// Sets the stream's fail bit, leaving `sample` as it was, when the line holds
-// no record. A record written by operator<< reads back unchanged as long as
-// its material holds no "\n" and does not end in "\r".
-std::istream& operator>>(std::istream& in, Database::Sample& sample);
 
 }  // namespace lithona

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,5 +21,16 @@ std::optional<Database::Sample> ParseSampleRecord(std::string_view line);
 // Appends the sample's text record, as operator<< writes it, to `text`:
 // where many records go into one string, no stream is needed.
 void AppendSampleRecord(std::string& text, const Database::Sample& sample);
+
+// The sample's text record: hex id, scan, quantity and material separated by
+// single spaces, without a line break.
+std::ostream& operator<<(std::ostream& out, const Database::Sample& sample);
+
+// Reads one text record: leading white space and blank lines are skipped, then
+// the record is the rest of that one line (any "\r" before its "\n" excluded).
+// Sets the stream's fail bit, leaving `sample` as it was, when the line holds
+// no record. A record written by operator<< reads back unchanged as long as
+// its material holds no "\n" and does not end in "\r".
+std::istream& operator>>(std::istream& in, Database::Sample& sample);
 
 }  // namespace lithona

@@ -9,24 +9,18 @@
 
 #include "database.h"
 #include "sample_file.h"
+#include "storage_location.h"
 
 namespace lithona {
 
 namespace {
 
-constexpr const char* kOrganization = "lithona";
-constexpr const char* kApplication = "database";
-constexpr const char* kFileName = "data.txt";
-// Saves go here first and are renamed over kFileName only once complete, so a
-// failed or interrupted save never leaves a truncated sample file.
-constexpr const char* kTemporaryName = "data.txt.tmp";
-constexpr const char* kBackupName = "data.txt.bak";
 constexpr int kMaxBackups = 100;
 
 // Closes the storage on every way out of a function.
 class OpenStorage {
  public:
-  OpenStorage() : storage_(SDL_OpenUserStorage(kOrganization, kApplication, 0)) {}
+  OpenStorage() : storage_(SDL_OpenUserStorage(kStorageOrganization, kStorageApplication, 0)) {}
   ~OpenStorage() {
     if (storage_) SDL_CloseStorage(storage_);
   }
@@ -53,7 +47,8 @@ std::optional<std::string> ReadWholeFile(SDL_Storage* storage, const char* name,
 }
 
 std::string BackupName(int number) {
-  return number == 1 ? std::string(kBackupName) : std::string(kBackupName) + "." + std::to_string(number);
+  return number == 1 ? std::string(kBackupFileName)
+                     : std::string(kBackupFileName) + "." + std::to_string(number);
 }
 
 // Keeps `original`, the whole sample file as loaded, under the first backup
@@ -73,7 +68,7 @@ std::optional<std::string> KeepBackup(SDL_Storage* storage, std::string_view ori
         ReadWholeFile(storage, name.c_str(), info.size) == original)
       return name;
   }
-  SDL_SetError("%s to %s are all taken", kBackupName, BackupName(kMaxBackups).c_str());
+  SDL_SetError("%s to %s are all taken", kBackupFileName, BackupName(kMaxBackups).c_str());
   return std::nullopt;
 }
 
@@ -81,7 +76,7 @@ std::optional<std::string> KeepBackup(SDL_Storage* storage, std::string_view ori
 // now is kept beside it first.
 void KeepFileWithBadLines(SDL_Storage* storage, std::string_view original, size_t badLines) {
   if (const std::optional<std::string> backup = KeepBackup(storage, original)) {
-    SDL_Log("%zu line(s) of %s could not be read; the whole file is kept as %s", badLines, kFileName,
+    SDL_Log("%zu line(s) of %s could not be read; the whole file is kept as %s", badLines, kSampleFileName,
             backup->c_str());
   } else {
     SDL_Log("Unable to back up database file: %s", SDL_GetError());
@@ -93,11 +88,11 @@ void KeepFileWithBadLines(SDL_Storage* storage, std::string_view original, size_
 // untouched, the temporary one is removed and the SDL error describes what
 // failed.
 bool ReplaceSampleFile(SDL_Storage* storage, const std::string& text) {
-  if (SDL_WriteStorageFile(storage, kTemporaryName, text.data(), text.size()) &&
-      SDL_RenameStoragePath(storage, kTemporaryName, kFileName))
+  if (SDL_WriteStorageFile(storage, kTemporaryFileName, text.data(), text.size()) &&
+      SDL_RenameStoragePath(storage, kTemporaryFileName, kSampleFileName))
     return true;
   const std::string error = SDL_GetError();
-  SDL_RemoveStoragePath(storage, kTemporaryName);
+  SDL_RemoveStoragePath(storage, kTemporaryFileName);
   SDL_SetError("%s", error.c_str());
   return false;
 }
@@ -115,14 +110,14 @@ bool WaitUntilReady(SDL_Storage* storage, Uint64 timeoutMs) {
   return true;
 }
 
-std::optional<Database> Database::FromUserStorage() {
+std::optional<Database> LoadFromUserStorage() {
   const OpenStorage storage;
   if (!storage.get() || !WaitUntilReady(storage.get(), kStorageReadyTimeoutMs)) {
     SDL_Log("Unable to open user storage: %s", SDL_GetError());
     return std::nullopt;
   }
   Uint64 size = 0;
-  if (!SDL_GetStorageFileSize(storage.get(), kFileName, &size)) {
+  if (!SDL_GetStorageFileSize(storage.get(), kSampleFileName, &size)) {
     SDL_Log("Unable to get database file: %s", SDL_GetError());
     return std::nullopt;
   }
@@ -130,7 +125,7 @@ std::optional<Database> Database::FromUserStorage() {
     SDL_Log("Database empty.\n");
     return Database{};
   }
-  const std::optional<std::string> text = ReadWholeFile(storage.get(), kFileName, size);
+  const std::optional<std::string> text = ReadWholeFile(storage.get(), kSampleFileName, size);
   if (!text) {
     SDL_Log("Unable to read database file: %s", SDL_GetError());
     return std::nullopt;
@@ -138,16 +133,16 @@ std::optional<Database> Database::FromUserStorage() {
 
   const SampleFileContents contents = ParseSampleFile(*text);
   for (const size_t line : contents.badLines)
-    SDL_Log("Skipping line %zu of %s: it is not a sample record", line, kFileName);
+    SDL_Log("Skipping line %zu of %s: it is not a sample record", line, kSampleFileName);
   if (!contents.badLines.empty()) KeepFileWithBadLines(storage.get(), *text, contents.badLines.size());
 
-  return FromRecords(contents.records);
+  return Database::FromRecords(contents.records);
 }
 
-bool Database::WriteToUserStorage() const {
+bool SaveToUserStorage(const Database& database) {
   const OpenStorage storage;
   const bool written = storage.get() && WaitUntilReady(storage.get(), kStorageReadyTimeoutMs) &&
-                       ReplaceSampleFile(storage.get(), FormatSampleFile(*this));
+                       ReplaceSampleFile(storage.get(), FormatSampleFile(database));
   if (!written) SDL_Log("Failed to write to user storage: %s", SDL_GetError());
   return written;
 }

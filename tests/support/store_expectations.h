@@ -2,25 +2,12 @@
 
 #include <map>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "capture.h"
 #include "database.h"
 
 namespace lithona::test {
-
-using Sample = Database::Sample;
-
-// A store holding `samples`, added in order; their trace lines are swallowed.
-inline Database StoreOf(const std::vector<Sample>& samples) {
-  CaptureStderr quiet;
-  Database database;
-  for (const Sample& sample : samples)
-    database.AddSample(sample);
-  return database;
-}
 
 // The store's invariant: every profile is the sum and count of the per-rock
 // values of the samples of its material, no material without samples has a

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace lithona {
+
+// Where the sample file lives: SDL's user storage of this organization and
+// application (on Linux $XDG_DATA_HOME/lithona/database). Users find, copy and
+// back up their samples there, so these names stay as they are.
+constexpr const char* kStorageOrganization = "lithona";
+constexpr const char* kStorageApplication = "database";
+constexpr const char* kSampleFileName = "data.txt";
+// Saves go here first and are renamed over kSampleFileName only once complete,
+// so a failed or interrupted save never leaves a truncated sample file.
+constexpr const char* kTemporaryFileName = "data.txt.tmp";
+// A sample file with lines that could not be read is kept under this name (or
+// the next free one with ".2", ".3", ... added) before a save drops them.
+constexpr const char* kBackupFileName = "data.txt.bak";
+
+}  // namespace lithona

@@ -1,0 +1,35 @@
+#include "headless_program.h"
+
+#include <SDL3/SDL.h>
+
+namespace lithona::test {
+
+namespace fs = std::filesystem;
+
+HeadlessProgram::HeadlessProgram(Options options) : previousCwd_(fs::current_path()) {
+  SDL_setenv_unsafe("SDL_VIDEO_DRIVER", "offscreen", 1);
+  SDL_setenv_unsafe("SDL_RENDER_DRIVER", "software", 1);
+  // Without this SDL presents the window's pixels through an OpenGL texture,
+  // which loads Mesa's software rasterizer: a slow start, threads of its own
+  // that are not the frame's cost, and leaks at exit that LeakSanitizer
+  // reports. The offscreen driver's own framebuffer is all the software
+  // renderer needs.
+  SDL_setenv_unsafe("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  const fs::path work = storage.Root() / "work";
+  fs::create_directories(work);
+  if (options.dataFiles) {
+    for (const char* name : {"rocks.png", "Orbitron-Bold.ttf"})
+      fs::copy_file(fs::path(LITHONA_DATA_FILES_DIR) / name, work / name);
+  }
+  fs::current_path(work);
+  engine = std::make_unique<Engine>("Lithona", 480, 700);
+  scanner = std::make_unique<Lithona>(engine->renderer);
+}
+
+HeadlessProgram::~HeadlessProgram() {
+  scanner.reset();
+  engine.reset();
+  fs::current_path(previousCwd_);
+}
+
+}  // namespace lithona::test

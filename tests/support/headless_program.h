@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine.h"
+#include "lithona.h"
+#include "temp_user_storage.h"
+
+namespace lithona::test {
+
+// The engine and scanner as main() builds them, without a screen: SDL's
+// offscreen video driver with the software renderer, a temporary user storage
+// (so nothing touches a user's samples) and a temporary working directory
+// holding the two data files (Dear ImGui writes its imgui.ini there too).
+// The working directory is the process's while this lives.
+class HeadlessProgram {
+ public:
+  struct Options {
+    bool dataFiles = true;  // copy rocks.png and the font into the working directory
+  };
+  HeadlessProgram() : HeadlessProgram(Options{}) {}
+  explicit HeadlessProgram(Options options);
+  ~HeadlessProgram();
+  HeadlessProgram(const HeadlessProgram&) = delete;
+  HeadlessProgram& operator=(const HeadlessProgram&) = delete;
+
+  // Made first and removed last: the scanner loads from it on construction.
+  TempUserStorage storage;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<Lithona> scanner;
+
+ private:
+  std::filesystem::path previousCwd_;
+};
+
+}  // namespace lithona::test

@@ -1,0 +1,42 @@
+#include "samples.h"
+
+#include <chrono>
+#include <sstream>
+
+#include "capture.h"
+#include "sample_record.h"
+
+namespace lithona::test {
+
+std::string Record(const Sample& sample) {
+  std::ostringstream out;
+  out << sample;
+  return std::move(out).str();
+}
+
+std::map<uint64_t, Sample> Sorted(const Database& database) {
+  return {database.samples.begin(), database.samples.end()};
+}
+
+std::map<uint64_t, Sample> Sorted(const std::vector<Sample>& samples) {
+  std::map<uint64_t, Sample> sorted;
+  for (const Sample& sample : samples)
+    sorted[sample.id] = sample;
+  return sorted;
+}
+
+uint64_t NowSeconds() {
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count());
+}
+
+Database StoreOf(const std::vector<Sample>& samples) {
+  const CaptureStderr quiet;
+  Database database;
+  for (const Sample& sample : samples)
+    database.AddSample(sample);
+  return database;
+}
+
+}  // namespace lithona::test

@@ -11,6 +11,9 @@ all: build
 deps:
 	@tools/deps.sh $(DEPS)
 
+# The one configure command: every build directory (the sanitizer, fuzz and
+# benchmark builds below, tools/measure.sh's) is set up through it with its
+# own BUILD and CMAKE_FLAGS.
 configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja -C $(DEPS) $(CMAKE_FLAGS) >/dev/null
 
@@ -52,9 +55,8 @@ test-sanitize:
 	@$(MAKE) --no-print-directory test BUILD=$(SANITIZE_BUILD) CMAKE_FLAGS=-DLITHONA_SANITIZE=ON
 
 fuzz:
-	@tools/deps.sh $(FUZZ_BUILD)/deps.cmake
-	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -C $(FUZZ_BUILD)/deps.cmake -DCMAKE_C_COMPILER=clang \
-	  -DCMAKE_CXX_COMPILER=clang++ -DLITHONA_FUZZ=ON -DLITHONA_TESTS=OFF >/dev/null
+	@$(MAKE) --no-print-directory configure BUILD=$(FUZZ_BUILD) \
+	  CMAKE_FLAGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DLITHONA_FUZZ=ON -DLITHONA_TESTS=OFF"
 	@cmake --build $(FUZZ_BUILD) --target lithona_fuzzers
 	@tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
@@ -64,8 +66,7 @@ fuzz:
 BENCH_BUILD ?= build-bench
 .PHONY: bench
 bench:
-	@tools/deps.sh $(BENCH_BUILD)/deps.cmake
-	@cmake -S . -B $(BENCH_BUILD) -G Ninja -C $(BENCH_BUILD)/deps.cmake -DCMAKE_BUILD_TYPE=Release \
-	  -DLITHONA_BENCHMARKS=ON -DLITHONA_TESTS=OFF >/dev/null
+	@$(MAKE) --no-print-directory configure BUILD=$(BENCH_BUILD) \
+	  CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Release -DLITHONA_BENCHMARKS=ON -DLITHONA_TESTS=OFF"
 	@cmake --build $(BENCH_BUILD) --target lithona_benchmarks
 	@$(BENCH_BUILD)/bench/lithona_benchmarks $(BENCH_ARGS)

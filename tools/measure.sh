@@ -51,9 +51,8 @@ source "$top/tools/x11_session.sh"
 
 build_all() {
   say "building in $build"
-  "$top/tools/deps.sh" "$build/deps.cmake"
-  cmake -S "$top" -B "$build" -G Ninja -C "$build/deps.cmake" -DCMAKE_BUILD_TYPE="$build_type" -DLITHONA_ANCHOR=ON \
-    -DLITHONA_BENCHMARKS=ON -DLITHONA_TESTS=OFF >/dev/null
+  make -C "$top" --no-print-directory configure BUILD="$build" \
+    CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=$build_type -DLITHONA_ANCHOR=ON -DLITHONA_BENCHMARKS=ON -DLITHONA_TESTS=OFF"
   cmake --build "$build" --target lithona lithona_anchor lithona_present_probe lithona_benchmarks >/dev/null
   lithona=$build/run/lithona
   anchor=$build/tools/measure/lithona_anchor

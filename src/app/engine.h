@@ -142,7 +142,11 @@ void Engine::DrawFrame(App& app) {
   ImGui::Begin(title.c_str(), &running, ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
   titleBarHeight = ImGui::GetFrameHeight();
 
-  // The millisecond difference wraps like a signed 32-bit count.
+  // The millisecond difference is taken as a signed 32-bit number, the rule
+  // kept from SDL's earlier 32-bit tick count, which wrapped after 49.7 days:
+  // across such a wrap the difference is still the few milliseconds that
+  // passed, and a count that ever stepped back takes a little time off
+  // instead of adding some 49 days. The rock's frame copes with either sign.
   const uint64_t now = SDL_GetTicks();
   app.elapsed += static_cast<int32_t>(static_cast<uint32_t>(now - prevTicks)) / 1000.0;
   prevTicks = now;

@@ -10,9 +10,8 @@ bool Lithona::RenderInputPad() {
   const int32_t before = scanValue;
 
   // The number field fills the row up to the right edge; no +/- buttons.
-  ImGui::PushItemWidth(-FLT_MIN);
+  ImGui::SetNextItemWidth(-FLT_MIN);
   InputInt32("##value", &scanValue, 0, 100);
-  ImGui::PopItemWidth();
 
   // Three buttons and the two gaps between them fill a row exactly.
   const float spacing = ImGui::GetStyle().ItemSpacing.x;

@@ -68,13 +68,30 @@ float ExtraWrappedHeight(const std::string& text, float width) {
   return ImGui::CalcTextSize(text.c_str(), nullptr, false, width).y - ImGui::GetTextLineHeight();
 }
 
+// The height that the rows pinned to the bottom of the window are given:
+// `rows` rows of a frame's height and `gaps` item spacings. The idle panel
+// counts a spacing above each of its two lines, the result panel one between
+// each two of its three rows.
+float PinnedRowsHeight(int rows, int gaps) {
+  return static_cast<float>(rows) * ImGui::GetFrameHeight() +
+         static_cast<float>(gaps) * ImGui::GetStyle().ItemSpacing.y;
+}
+
+// A spacer that leaves `height` of the window's remaining content region below
+// it, so that what follows sits at the bottom.
+void PinToBottom(float height) {
+  ImGui::Dummy(ImVec2(0.0f, ImGui::GetContentRegionAvail().y - height));
+}
+
 // The store's statistics, pinned to the bottom of the window; a failed save
 // adds a red line above them without moving them.
-void RenderIdlePanel(const Lithona& scanner, ImVec2 avail, float frameHeight, float spacingY) {
+void RenderIdlePanel(const Lithona& scanner) {
   float problemHeight = 0.0f;
   if (!scanner.saveProblem.empty())
-    problemHeight = ImGui::GetTextLineHeight() + ExtraWrappedHeight(scanner.saveProblem, avail.x) + spacingY;
-  ImGui::Dummy(ImVec2(0.0f, avail.y - 2 * (frameHeight + spacingY) - problemHeight));
+    problemHeight = ImGui::GetTextLineHeight() +
+                    ExtraWrappedHeight(scanner.saveProblem, ImGui::GetContentRegionAvail().x) +
+                    ImGui::GetStyle().ItemSpacing.y;
+  PinToBottom(PinnedRowsHeight(2, 2) + problemHeight);
   if (!scanner.saveProblem.empty()) WrappedRedText(scanner.saveProblem);
   ImGui::Text("%d samples loaded", static_cast<int>(scanner.database.samples.size()));
   ImGui::Text("%.0f mean scan value", scanner.database.MeanScanValue());
@@ -83,16 +100,14 @@ void RenderIdlePanel(const Lithona& scanner, ImVec2 avail, float frameHeight, fl
 }  // namespace
 
 void Lithona::RenderResult() {
-  const ImVec2 avail = ImGui::GetContentRegionAvail();
-  const float frameHeight = ImGui::GetFrameHeight();
-  const float spacingY = ImGui::GetStyle().ItemSpacing.y;
-
   // Prediction already runs from 3000, so at 3000 the entry is filled while
   // the statistics are still shown.
   if (scanValue < kFirstResultScan) {
-    RenderIdlePanel(*this, avail, frameHeight, spacingY);
+    RenderIdlePanel(*this);
     return;
   }
+
+  const ImVec2 avail = ImGui::GetContentRegionAvail();
 
   if (rockFrames.empty()) {
     // Without a sprite strip there is no rock to draw; its space is kept so
@@ -100,6 +115,10 @@ void Lithona::RenderResult() {
     ImGui::SetCursorPosX((avail.x - kRockSize) / 2);
     ImGui::Dummy(ImVec2(kRockSize, kRockSize));
   } else {
+    // Two clocks on purpose: the rock turns with `elapsed`, the scanner's own
+    // time that the frame loop advances (setting it picks a frame), while the
+    // glow pulses with Dear ImGui's running time, apart from the turning and
+    // set through the UI context where the pulse is checked.
     const ImTextureRef frame = TextureRef(rockFrames[RockFrameAt(elapsed, rockFrames.size())]);
     if (material == kGlowingMaterial) {
       // A larger, translucent copy behind the rock, centred on it, pulsing
@@ -126,9 +145,8 @@ void Lithona::RenderResult() {
 
   // Pushes the error row, the fields and the button to the bottom; a reason
   // that wraps takes its extra lines from this space.
-  const ImVec2 avail2 = ImGui::GetContentRegionAvail();
   const float extraHeight = showRefusal ? ExtraWrappedHeight(refusal, avail.x) : 0.0f;
-  ImGui::Dummy(ImVec2(0.0f, avail2.y - 3 * frameHeight - 2 * spacingY - extraHeight));
+  PinToBottom(PinnedRowsHeight(3, 2) + extraHeight);
 
   if (showRefusal) {
     WrappedRedText(refusal);
@@ -138,12 +156,11 @@ void Lithona::RenderResult() {
     ImGui::Text(" ");  // keeps the row's height; a NaN error lands here too
   }
 
-  ImGui::PushItemWidth(kQuantityFieldWidth);
+  ImGui::SetNextItemWidth(kQuantityFieldWidth);
   InputInt32("##qty", &quantity, 1, 100);
-  ImGui::PopItemWidth();
 
   ImGui::SameLine();
-  ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x);
+  ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x);
   constexpr ImGuiInputTextFlags kMaterialFlags = ImGuiInputTextFlags_EnterReturnsTrue |
                                                  ImGuiInputTextFlags_EscapeClearsAll |
                                                  ImGuiInputTextFlags_CallbackCompletion;
@@ -151,7 +168,6 @@ void Lithona::RenderResult() {
     std::cerr << "Material chosen: " << material << "\n";
     AddSample();
   }
-  ImGui::PopItemWidth();
 
   if (ImGui::Button("Add", ImVec2(avail.x, 0.0f))) AddSample();
 }

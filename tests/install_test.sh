@@ -23,41 +23,33 @@ cpack=${4:-cpack}
 fail() { printf 'install_test: FAIL: %s\n' "$*" >&2; exit 1; }
 note() { printf 'install_test: %s\n' "$*" >&2; }
 
-for tool in Xvfb xdotool xprop desktop-file-validate file ldd; do
+for tool in Xvfb xdpyinfo xdotool xprop desktop-file-validate file ldd; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (tools/deps.sh installs it)"
 done
 
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/lithona-install.XXXXXX")
-xvfb_pid= app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+# `work`, `track`, `wait_for`, `start_display` and `find_window`.
+# shellcheck source=../tools/x11_session.sh
+source "$(dirname "$0")/../tools/x11_session.sh"
 
-# Polls `$@` every 0.1 s until it succeeds or $seconds pass.
-wait_until() {
-  local seconds=$1 i
-  shift
-  for ((i = 0; i < seconds * 10; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
+# A program that ignores SIGTERM must not hold up the end of the session.
+app_pid=''
+stop_app() {
+  if [ -n "$app_pid" ]; then kill -KILL "$app_pid" 2>/dev/null || true; fi
 }
+trap 'stop_app; end_session' EXIT
+exited() { ! kill -0 "$app_pid" 2>/dev/null; }
 
 # --- Install ---------------------------------------------------------------
 case $mode in
   prefix)
-    "$cmake" --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1 ||
-      { cat "$tmp/install.log" >&2; fail "cmake --install failed"; }
-    root=$tmp/prefix
+    "$cmake" --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
+      { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+    root=$work/prefix
     ;;
   package)
-    "$cpack" --config "$build/CPackConfig.cmake" -B "$tmp/pkg" >"$tmp/cpack.log" 2>&1 ||
-      { cat "$tmp/cpack.log" >&2; fail "cpack failed"; }
-    debs=("$tmp"/pkg/lithona_*.deb)
+    "$cpack" --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1 ||
+      { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+    debs=("$work"/pkg/lithona_*.deb)
     [ -f "${debs[0]}" ] || fail "cpack made no lithona_*.deb"
     deb=${debs[0]}
     note "package $(basename "$deb"): $(stat -c %s "$deb") bytes"
@@ -66,10 +58,10 @@ case $mode in
     # dpkg-shlibdeps found what the program links against. Bundled SDL comes
     # with the X11 libraries it opens at run time, declared by hand; the
     # system's SDL is a dependency of its own.
-    dep_names=$(sed -E 's/ *\([^)]*\)//g' <<<"$depends" | tr ',|' '\n\n' | tr -d ' ')
+    dep_names=$(sed -E 's/ *\([^)]*\)//g' <<<"$depends" | tr ',|' '\n' | tr -d ' ')
     needed=(libc6 libstdc++6)
-    dpkg-deb -c "$deb" >"$tmp/contents"
-    if grep -q '/usr/lib/lithona/libSDL3\.so\.0$' "$tmp/contents"; then
+    dpkg-deb -c "$deb" >"$work/contents"
+    if grep -q '/usr/lib/lithona/libSDL3\.so\.0$' "$work/contents"; then
       needed+=(libx11-6 libxext6)
     else
       grep -q '^libsdl3' <<<"$dep_names" || fail "SDL is neither bundled nor a dependency"
@@ -77,8 +69,8 @@ case $mode in
     for dep in "${needed[@]}"; do
       grep -Fqx -- "$dep" <<<"$dep_names" || fail "Depends lacks $dep"
     done
-    dpkg-deb -x "$deb" "$tmp/root"
-    root=$tmp/root/usr
+    dpkg-deb -x "$deb" "$work/root"
+    root=$work/root/usr
     ;;
   *) fail "unknown mode $mode" ;;
 esac
@@ -111,27 +103,25 @@ done
 [ -f "$root/share/icons/hicolor/48x48/apps/$icon.png" ] || fail "no 48x48 icon"
 
 # Libraries: each resolves inside the installed tree or to a system one.
-ldd "$bin" >"$tmp/ldd" 2>&1 || { cat "$tmp/ldd" >&2; fail "ldd failed"; }
-! grep -q 'not found' "$tmp/ldd" || { cat "$tmp/ldd" >&2; fail "unresolved libraries"; }
+ldd "$bin" >"$work/ldd" 2>&1 || { cat "$work/ldd" >&2; fail "ldd failed"; }
+! grep -q 'not found' "$work/ldd" || { cat "$work/ldd" >&2; fail "unresolved libraries"; }
 while read -r lib _ path _; do
   case $path in
     "$root"/*) ;;
     /lib/* | /lib64/* | /usr/lib/* | /usr/lib64/*) ;;
     *) [ -z "$path" ] || fail "$lib resolves outside the install and the system: $path" ;;
   esac
-done < <(grep '=>' "$tmp/ldd")
+done < <(grep '=>' "$work/ldd")
 
 # --- Start it under Xvfb ---------------------------------------------------------
-# Xvfb picks a free display itself and writes its number when it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-wait_until 30 test -s "$tmp/display" || { cat "$tmp/xvfb.log" >&2; fail "Xvfb did not start"; }
-display=:$(head -n 1 "$tmp/display")
+start_display 1024x768 || fail "Xvfb did not start"
 
 # Runs the installed program from an empty directory, as `lithona` on PATH,
 # and closes it once its window is up. Its stderr goes to $1.
 run_installed() {
-  local log=$1 window= status=0 home=$tmp/home-$RANDOM
+  local log=$1 status=0 home=$work/home-$RANDOM
+  window=''
+
   mkdir -p "$home/data" "$home/cwd"
   (
     cd "$home/cwd"
@@ -139,36 +129,35 @@ run_installed() {
     # In a sanitizer build, leaks are the unit tests' business: the X11 and
     # GL libraries of a real display keep memory to the end on their own.
     [ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
-    exec env DISPLAY="$display" HOME="$home" XDG_DATA_HOME="$home/data" \
+    exec env HOME="$home" XDG_DATA_HOME="$home/data" \
       XDG_CONFIG_HOME="$home/config" PATH="$root/bin:$PATH" lithona
   ) </dev/null >"$log.out" 2>"$log" &
   app_pid=$!
-  # SDL may replace its first window by one fit for its renderer: wait for a
-  # shown one, and take its class once it has one.
-  local class=
-  find_window() {
-    kill -0 "$app_pid" 2>/dev/null || return 0  # it died: stop waiting
-    window=$(DISPLAY=$display xdotool search --onlyvisible --name '^Lithona$' 2>/dev/null | awk 'NR == 1')
-    [ -n "$window" ] || return 1
-    class=$(DISPLAY=$display xprop -id "$window" WM_CLASS 2>/dev/null || true)
+  # A shown window (find_window) that has its class already.
+  local class=''
+  shown_with_class() {
+    exited && return 0  # it died: stop waiting
+    find_window Lithona || return 1
+    class=$(xprop -id "$window" WM_CLASS 2>/dev/null || true)
     grep -q '"' <<<"$class"
   }
-  wait_until 60 find_window || true
+  wait_for 60 shown_with_class || true
   if [ -z "$window" ]; then
     cat "$log" >&2
-    kill -0 "$app_pid" 2>/dev/null && fail "no Lithona window within 60 s" || fail "lithona exited before showing a window"
+    if exited; then fail "lithona exited before showing a window"; fi
+    fail "no Lithona window within 60 s"
   fi
   grep -q "\"$wm_class\"" <<<"$class" || fail "window class is '$class', desktop entry says StartupWMClass=$wm_class"
   # SDL turns SIGTERM into a quit request; the program must then leave.
   kill -TERM "$app_pid"
-  wait_until 30 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "lithona did not exit on SIGTERM"
+  wait_for 30 exited || fail "lithona did not exit on SIGTERM"
   wait "$app_pid" || status=$?
   app_pid=
   [ "$status" -eq 0 ] || { cat "$log" >&2; fail "lithona exited with status $status"; }
 }
 
-run_installed "$tmp/run.log"
-if grep -E 'Missing data file|Unable to load|Unable to use' "$tmp/run.log" >&2; then
+run_installed "$work/run.log"
+if grep -E 'Missing data file|Unable to load|Unable to use' "$work/run.log" >&2; then
   fail "the installed program did not find or load its data files"
 fi
 note "$mode: window up, data files found, clean exit"
@@ -177,8 +166,8 @@ if [ "$mode" = prefix ]; then
   # Without the installed data directory the same run must complain: proof
   # that the check above looks at the right thing.
   mv "$root/share/lithona" "$root/share/lithona.away"
-  run_installed "$tmp/bare.log"
-  grep -q 'Missing data file rocks.png' "$tmp/bare.log" ||
-    { cat "$tmp/bare.log" >&2; fail "no 'Missing data file' line without share/lithona"; }
+  run_installed "$work/bare.log"
+  grep -q 'Missing data file rocks.png' "$work/bare.log" ||
+    { cat "$work/bare.log" >&2; fail "no 'Missing data file' line without share/lithona"; }
   note "$mode: without share/lithona the missing files are reported"
 fi

@@ -96,8 +96,9 @@ LIST
 # patches applied) and prints that directory.
 fetch_source() {
   local pkg=$1 suite=$2 dir version
-  dir=$(ls -d "$cache/src/$pkg-"[0-9]*/ 2>/dev/null | head -n 1)
-  if [ -n "$dir" ] && [ -f "$dir/.unpacked" ]; then echo "${dir%/}"; return; fi
+  local unpacked=("$cache/src/$pkg-"[0-9]*/)  # sorted; the pattern itself when none
+  dir=${unpacked[0]}
+  if [ -d "$dir" ] && [ -f "$dir/.unpacked" ]; then echo "${dir%/}"; return; fi
   private_apt_update
   version=$(apt_private -qq source --print-uris "$pkg/$suite" 2>/dev/null | awk '/\.dsc/ {print $2}' | sed -E 's/^[^_]+_(.*)\.dsc$/\1/')
   [ -n "$version" ] || die "Debian has no source package $pkg in $suite"

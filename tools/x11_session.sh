@@ -1,5 +1,7 @@
+# shellcheck shell=bash
 # Shared by the scripts that run the real program on a virtual X display (the
-# end-to-end test, the README's screenshots). Source it; it gives
+# end-to-end and install tests, the README's screenshots, tools/measure.sh).
+# Source it; it gives
 # - `work`, a scratch directory removed on exit, with every process started
 #   through `track` ended first;
 # - `wait_for SECONDS COMMAND...`, a bounded poll instead of fixed sleeps
@@ -40,7 +42,9 @@ start_display() {
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/.display" >/dev/null 2>&1 &
   track $!
   wait_for 10 test -s "$work/.display" || return 1
-  export DISPLAY=":$(head -n 1 "$work/.display")"
+  local number
+  number=$(head -n 1 "$work/.display") || return 1
+  export DISPLAY=":$number"
   wait_for 10 xdpyinfo >/dev/null 2>&1
 }
 

@@ -133,8 +133,8 @@ drag_title_bar() {
   sleep 0.2
   xdotool mousedown 1
   sleep 0.2
-  local step
-  for step in 1 2 3 4 5 6; do
+  local _
+  for _ in 1 2 3 4 5 6; do
     xdotool mousemove_relative 20 10
     sleep 0.05
   done

@@ -95,9 +95,9 @@ write_sample_file() {
 launch() {
   local program=$1 path=$2 store=$3
   run_dir=$(mktemp -d "$work/run-XXXXXX")
-  mkdir -p "$run_dir/cwd" "$run_dir/data/lithona/database"
+  mkdir -p "$run_dir/cwd" "$(dirname "$run_dir/data/$sample_file_path")"
   [ "$program" = lithona ] && cp "$build/run/rocks.png" "$build/run/Orbitron-Bold.ttf" "$run_dir/cwd/"
-  [ "$store" != none ] && cp "$store" "$run_dir/data/lithona/database/data.txt"
+  [ "$store" != none ] && cp "$store" "$run_dir/data/$sample_file_path"
   local exe=$lithona
   [ "$program" = anchor ] && exe=$anchor
   (

@@ -15,8 +15,8 @@ source "$top/tools/x11_session.sh"
 start_display 640x800 || { echo "Xvfb did not start" >&2; exit 1; }
 
 export XDG_DATA_HOME=$work/data
-mkdir -p "$XDG_DATA_HOME/lithona/database" "$work/cwd"
-cat >"$XDG_DATA_HOME/lithona/database/data.txt" <<'DATA'
+mkdir -p "$(dirname "$XDG_DATA_HOME/$sample_file_path")" "$work/cwd"
+cat >"$XDG_DATA_HOME/$sample_file_path" <<'DATA'
 66a1b2c30d4e6071 6100 2 Gold
 66a1b2c30d4e6072 9150 3 Gold
 66a1b2c30d4e6073 4200 2 Iron

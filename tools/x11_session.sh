@@ -8,7 +8,9 @@
 #   (pausing through `pause_briefly`);
 # - `start_display WIDTHxHEIGHT`, an Xvfb display of its own, exported as
 #   DISPLAY once it answers;
-# - `find_window TITLE`, which sets `window` to the program's mapped window.
+# - `find_window TITLE`, which sets `window` to the program's mapped window;
+# - `sample_file_path`, where the program keeps its sample file below
+#   XDG_DATA_HOME.
 
 work=$(mktemp -d)
 tracked_pids=()
@@ -21,6 +23,21 @@ end_session() {
 trap end_session EXIT
 
 track() { tracked_pids+=("$@"); }
+
+# The storage names joined by "/", read from src/store/storage_location.h,
+# the one place that says where the sample file lives.
+storage_path() {
+  local header name value path=''
+  header=$(dirname "${BASH_SOURCE[0]}")/../src/store/storage_location.h
+  for name in "$@"; do
+    value=$(sed -n "s/^constexpr const char\* $name = \"\(.*\)\";\$/\1/p" "$header")
+    [ -n "$value" ] || { echo "x11_session.sh: no $name in $header" >&2; return 1; }
+    path+=${path:+/}$value
+  done
+  printf '%s\n' "$path"
+}
+# shellcheck disable=SC2034  # for the scripts that source this file
+sample_file_path=$(storage_path kStorageOrganization kStorageApplication kSampleFileName) || exit 1
 
 # The pause between two polls; a script may define its own after sourcing.
 pause_briefly() { sleep 0.05; }

@@ -25,8 +25,8 @@ fail() {
 start_display 800x900 || fail "Xvfb did not start"
 
 export XDG_DATA_HOME=$work/data
-store=$XDG_DATA_HOME/lithona/database
-mkdir -p "$store" "$work/cwd"
+sample_file=$XDG_DATA_HOME/$sample_file_path
+mkdir -p "$(dirname "$sample_file")" "$work/cwd"
 cp "$data_dir/rocks.png" "$data_dir/Orbitron-Bold.ttf" "$work/cwd/"
 
 # Layout of the 480x700 window, in window coordinates.
@@ -67,7 +67,7 @@ click() {
 keys() { xdotool key --delay 60 "$@"; }
 logged() { grep -qF -- "$1" "$log"; }
 expect_log() { wait_for 5 logged "$1" || fail "expected '$1' on standard error"; }
-lines_in_store() { [ -f "$store/data.txt" ] && wc -l <"$store/data.txt" || echo 0; }
+lines_in_store() { [ -f "$sample_file" ] && wc -l <"$sample_file" || echo 0; }
 
 stop_app_with_close_button() {
   click "$close_x" "$close_y"
@@ -78,13 +78,13 @@ stop_app_with_close_button() {
 }
 
 # 1. The typical entry: a stored Gold sample, 9150 typed, Add clicked.
-printf '66a1b2c30d4e6071 6100 2 Gold\n' >"$store/data.txt"
+printf '66a1b2c30d4e6071 6100 2 Gold\n' >"$sample_file"
 start_app
 keys 9 1 5 0
 expect_log "Likely 3x Gold (error 0%)"
 click 240 "$add_y"
 expect_log "Added new sample: "
-grep -E -q '^[0-9a-f]+ 9150 3 Gold$' "$store/data.txt" || fail "the new sample is not in the file"
+grep -E -q '^[0-9a-f]+ 9150 3 Gold$' "$sample_file" || fail "the new sample is not in the file"
 [ "$(lines_in_store)" -eq 2 ] || fail "the sample file holds $(lines_in_store) lines, not 2"
 stop_app_with_close_button
 
@@ -111,8 +111,8 @@ keys Escape g o Tab
 expect_log "Current buffer is go"
 keys Return
 expect_log "Material chosen: Gold"
-wait_for 5 bash -c "[ \$(wc -l <'$store/data.txt') -eq 3 ]" || fail "Enter did not record the sample"
-grep -E -q '^[0-9a-f]+ 3050 1 Gold$' "$store/data.txt" || fail "the recorded sample is not 3050 1 Gold"
+wait_for 5 bash -c "[ \$(wc -l <'$sample_file') -eq 3 ]" || fail "Enter did not record the sample"
+grep -E -q '^[0-9a-f]+ 3050 1 Gold$' "$sample_file" || fail "the recorded sample is not 3050 1 Gold"
 stop_app_with_close_button
 
 # 4. Under a window manager, a drag on the title bar moves the borderless

@@ -1,7 +1,7 @@
 # Installing Lithona like a desktop application, and packaging it as a .deb.
 #
 #   <prefix>/bin/lithona
-#   <prefix>/share/lithona/{rocks.png,Orbitron-Bold.ttf}   data files
+#   <prefix>/share/lithona/{rocks.png,*.ttf}                data files
 #   <prefix>/share/applications/lithona.desktop            menu entry
 #   <prefix>/share/icons/hicolor/<n>x<n>/apps/lithona.png  icon
 #   <prefix>/lib/lithona/libSDL3*.so.0                     when bundled
@@ -24,7 +24,8 @@ option(LITHONA_BUNDLE_SDL "Install SDL3 and SDL3_image with the program (for SDL
 set(LITHONA_PRIVATE_LIBDIR lib/lithona)
 
 install(TARGETS lithona RUNTIME DESTINATION bin)
-install(FILES ${LITHONA_RUN_DIR}/rocks.png ${LITHONA_RUN_DIR}/Orbitron-Bold.ttf DESTINATION share/lithona)
+install(FILES ${LITHONA_RUN_DIR}/rocks.png ${LITHONA_RUN_DIR}/Orbitron-Bold.ttf ${LITHONA_RUN_DIR}/DejaVuSans-Bold.ttf
+        DESTINATION share/lithona)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lithona.desktop DESTINATION share/applications)
 foreach(size IN LISTS LITHONA_ICON_SIZES)
   install(FILES ${LITHONA_ICON_DIR}/lithona-${size}.png
@@ -32,14 +33,12 @@ foreach(size IN LISTS LITHONA_ICON_SIZES)
           RENAME lithona.png)
 endforeach()
 
-# The font's licence travels with the font when the system documents it.
-set(LITHONA_FONT_LICENSE "" CACHE FILEPATH "Licence of the UI font, installed with it")
-if(NOT LITHONA_FONT_LICENSE AND LITHONA_FONT_SOURCE MATCHES "/fonts/truetype/dejavu/"
-   AND EXISTS /usr/share/doc/fonts-dejavu-core/copyright)
-  set(LITHONA_FONT_LICENSE /usr/share/doc/fonts-dejavu-core/copyright)
-endif()
+# Each font's licence travels with it.
 if(LITHONA_FONT_LICENSE)
-  install(FILES ${LITHONA_FONT_LICENSE} DESTINATION share/doc/lithona RENAME font-copyright)
+  install(FILES ${LITHONA_FONT_LICENSE} DESTINATION share/doc/lithona RENAME Orbitron-Bold-LICENSE)
+endif()
+if(LITHONA_FALLBACK_FONT_LICENSE)
+  install(FILES ${LITHONA_FALLBACK_FONT_LICENSE} DESTINATION share/doc/lithona RENAME DejaVuSans-Bold-LICENSE)
 endif()
 
 if(LITHONA_BUNDLE_SDL)
@@ -83,12 +82,17 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(LITHONA_BUNDLE_SDL)
   # Relative to the staging tree dpkg-shlibdeps runs in.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS usr/${LITHONA_PRIVATE_LIBDIR})
-  # SDL opens the X11 libraries at run time (dlopen), which dpkg-shlibdeps
-  # cannot see: the core ones are needed, the extensions it uses when present
-  # are cheap and always wanted on a desktop. OpenGL is optional: without it
-  # SDL draws with its software renderer.
+  # SDL opens the X11 and Wayland libraries at run time (dlopen), which
+  # dpkg-shlibdeps cannot see. X11 is needed: it is what SDL falls back to, on
+  # a Wayland session too (through XWayland); the extensions it uses when
+  # present are cheap and always wanted on a desktop. Wayland's libraries,
+  # with libdecor for compositors that want the client to draw its frame, let
+  # it run natively on a Wayland session; without them it still runs there
+  # through XWayland. OpenGL is optional: without it SDL draws with its
+  # software renderer.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
       "libx11-6, libxext6, libxcursor1, libxi6, libxrandr2, libxfixes3, libxss1")
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1, libegl1, libgl1-mesa-dri")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+      "libwayland-client0, libwayland-cursor0, libwayland-egl1, libxkbcommon0, libdecor-0-0, libgl1, libegl1, libgl1-mesa-dri")
 endif()
 include(CPack)

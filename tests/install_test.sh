@@ -63,6 +63,12 @@ case $mode in
     dpkg-deb -c "$deb" >"$work/contents"
     if grep -q '/usr/lib/lithona/libSDL3\.so\.0$' "$work/contents"; then
       needed+=(libx11-6 libxext6)
+      # The bundled SDL runs natively on Wayland when its libraries are there.
+      recommends=$(dpkg-deb -f "$deb" Recommends)
+      note "Recommends: $recommends"
+      for lib in libwayland-client0 libxkbcommon0 libdecor-0-0; do
+        grep -Eq "(^|, )$lib(,|$| )" <<<"$recommends" || fail "Recommends lacks $lib"
+      done
     else
       grep -q '^libsdl3' <<<"$dep_names" || fail "SDL is neither bundled nor a dependency"
     fi
@@ -78,8 +84,13 @@ esac
 # --- The installed tree ------------------------------------------------------
 bin=$root/bin/lithona
 [ -x "$bin" ] || fail "no program at bin/lithona"
-for f in rocks.png Orbitron-Bold.ttf; do
+for f in rocks.png Orbitron-Bold.ttf DejaVuSans-Bold.ttf; do
   [ -s "$root/share/lithona/$f" ] || fail "no data file share/lithona/$f"
+  case $f in
+    *.ttf)
+      [ -s "$root/share/doc/lithona/${f%.ttf}-LICENSE" ] || fail "no licence share/doc/lithona/${f%.ttf}-LICENSE beside $f"
+      ;;
+  esac
 done
 
 entry=$root/share/applications/lithona.desktop

@@ -8,8 +8,15 @@
 # - Debian packages: installed with apt-get (through sudo when not root).
 # - SDL3 and SDL3_image: the system's when it has 3.2 or newer, else built from
 #   Debian's source packages into a prefix under the user's cache directory.
+#   SDL is built with both of its Linux desktop video drivers, Wayland (with
+#   libdecor) and X11, so it runs natively on either kind of session.
 # - Dear ImGui 1.92: unpacked from Debian's source package into the same cache;
 #   the project compiles it itself.
+# - The UI font, Orbitron Bold (SIL Open Font License): fetched once with
+#   `npm pack` from npm's configured registry into the cache. When npm cannot
+#   reach it, the build uses DejaVu Sans Bold in its place and says so. DejaVu
+#   Sans Bold is always named too: the program takes the glyphs Orbitron lacks
+#   (accented, Cyrillic, Greek letters) from it.
 # Debian's source packages come through a private apt configuration (own sources
 # list, lists and cache) that reuses the mirror of the system's apt sources, so
 # the system's apt set-up is never changed.
@@ -21,15 +28,18 @@ cache=${LITHONA_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lithona-deps}
 sdl_pkg=libsdl3 sdl_suite=trixie
 image_pkg=libsdl3-image image_suite=trixie
 imgui_pkg=imgui imgui_suite=forky
+font_pkg=@expo-google-fonts/orbitron font_version=0.4.2
 
 packages=(
   build-essential dpkg-dev cmake ninja-build pkg-config xz-utils
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxss-dev libxfixes-dev libxtst-dev
+  libwayland-dev libxkbcommon-dev libdecor-0-dev libdecor-0-plugin-1-cairo wayland-protocols libegl-dev
   libgl1 libegl1 libgl1-mesa-dri
   libgtest-dev libbenchmark-dev
   clang libclang-rt-dev # make fuzz: clang with libFuzzer and the sanitizer runtimes
   fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick openbox
+  weston # the Wayland test's headless compositor
   file desktop-file-utils
 )
 
@@ -45,6 +55,8 @@ install_packages() {
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
+  # npm fetches the UI font; a Node.js that brings its own npm does as well.
+  command -v npm >/dev/null || missing+=(npm)
   [ ${#missing[@]} -eq 0 ] && return 0
   say "installing ${missing[*]}"
   as_root apt-get update -qq
@@ -122,27 +134,76 @@ build_cmake_project() {
   cmake --install "$build" >/dev/null
 }
 
+# The build of SDL this script makes: a new tag builds into a new prefix, so a
+# prefix once built is never rebuilt or removed under a build that uses it.
+sdl_config=wayland+x11
+
 sdl_prefix() {
   if pkg-config --atleast-version=3.2.0 sdl3 2>/dev/null && pkg-config --exists sdl3-image 2>/dev/null; then
     return 0 # the system's own; CMake finds it unaided
   fi
-  local sdl_src image_src prefix
+  local sdl_src image_src name prefix build
   sdl_src=$(fetch_source "$sdl_pkg" "$sdl_suite")
   image_src=$(fetch_source "$image_pkg" "$image_suite")
-  prefix=$cache/prefix/$(basename "$sdl_src")+$(basename "$image_src")
+  name=$(basename "$sdl_src")+$(basename "$image_src")+$sdl_config
+  prefix=$cache/prefix/$name
+  build=$cache/build/$name
+  mkdir -p "$cache/prefix"
+  # One build at a time: another checkout may be running this script.
+  exec 9>"$cache/prefix/.$name.lock"
+  flock 9
   if [ ! -f "$prefix/.built" ]; then
-    say "building $(basename "$sdl_src") and $(basename "$image_src") (a few minutes, once)"
-    rm -rf "$prefix" "$cache/build"
-    build_cmake_project "$sdl_src" "$cache/build/sdl" "$prefix" \
+    say "building $(basename "$sdl_src") ($sdl_config) and $(basename "$image_src") (a few minutes, once)"
+    rm -rf "$prefix" "$build"
+    build_cmake_project "$sdl_src" "$build/sdl" "$prefix" \
       -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TESTS=OFF -DSDL_EXAMPLES=OFF -DSDL_INSTALL_TESTS=OFF \
-      -DSDL_X11=ON -DSDL_WAYLAND=OFF -DSDL_VULKAN=OFF
-    build_cmake_project "$image_src" "$cache/build/image" "$prefix" \
+      -DSDL_X11=ON -DSDL_WAYLAND=ON -DSDL_WAYLAND_LIBDECOR=ON -DSDL_VULKAN=OFF
+    # SDL leaves out a driver whose libraries it does not find: make sure both
+    # are in, and Wayland windows get libdecor's decorations where needed.
+    local config
+    config=$(find "$build/sdl" -name SDL_build_config.h | head -n 1)
+    for define in SDL_VIDEO_DRIVER_X11 SDL_VIDEO_DRIVER_WAYLAND SDL_VIDEO_DRIVER_WAYLAND_DYNAMIC_LIBDECOR; do
+      grep -q "^#define $define " "$config" || die "SDL was configured without $define (see $build/sdl/CMakeCache.txt)"
+    done
+    build_cmake_project "$image_src" "$build/image" "$prefix" \
       -DSDLIMAGE_SAMPLES=OFF -DSDLIMAGE_TESTS=OFF -DSDLIMAGE_VENDORED=OFF -DSDLIMAGE_BACKEND_STB=ON \
       -DSDLIMAGE_AVIF=OFF -DSDLIMAGE_JXL=OFF -DSDLIMAGE_TIF=OFF -DSDLIMAGE_WEBP=OFF
-    rm -rf "$cache/build"
+    rm -rf "$build"
     touch "$prefix/.built"
   fi
+  exec 9>&-
   echo "$prefix"
+}
+
+# Fetches the Orbitron font package once and prints the directory holding
+# Orbitron-Bold.ttf and its licence; prints nothing when npm cannot fetch it.
+orbitron_dir() {
+  local dir=$cache/fonts/orbitron-$font_version work
+  local unreachable=$cache/fonts/orbitron-$font_version.unreachable
+  if [ -f "$dir/.fetched" ]; then echo "$dir"; return; fi
+  # After a failed fetch, an hour passes before the next try, so that builds
+  # without a network stay quick.
+  if [ -n "$(find "$unreachable" -mmin -60 2>/dev/null)" ]; then
+    say "npm could not fetch $font_pkg@$font_version within the last hour: building with DejaVu Sans Bold alone as the UI font"
+    return 0
+  fi
+  work=$cache/fonts/download-orbitron
+  rm -rf "$work" && mkdir -p "$work"
+  if ! (cd "$work" && npm pack --silent --fetch-retries=1 --fetch-timeout=30000 "$font_pkg@$font_version") \
+    >"$work/npm.log" 2>&1 ||
+    ! tar -xzf "$work"/*.tgz -C "$work" package/700Bold/Orbitron_700Bold.ttf package/LICENSE_FONT 2>>"$work/npm.log"; then
+    say "npm could not fetch $font_pkg@$font_version ($(grep -m 1 -i 'err' "$work/npm.log" || tail -n 1 "$work/npm.log")):"
+    say "building with DejaVu Sans Bold alone as the UI font"
+    touch "$unreachable"
+    rm -rf "$work"
+    return 0
+  fi
+  rm -rf "$dir" "$unreachable" && mkdir -p "$dir"
+  mv "$work/package/700Bold/Orbitron_700Bold.ttf" "$dir/Orbitron-Bold.ttf"
+  mv "$work/package/LICENSE_FONT" "$dir/LICENSE_FONT"
+  rm -rf "$work"
+  touch "$dir/.fetched"
+  echo "$dir"
 }
 
 main() {
@@ -153,13 +214,29 @@ main() {
   imgui=$(fetch_source "$imgui_pkg" "$imgui_suite")
   grep -Eq '#define IMGUI_VERSION +"1\.92' "$imgui/imgui.h" ||
     die "$imgui is not Dear ImGui 1.92.x ($(grep -m1 '#define IMGUI_VERSION ' "$imgui/imgui.h"))"
-  local font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-  [ -f "$font" ] || die "missing $font (package fonts-dejavu-core)"
+  local dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+  local dejavu_licence=/usr/share/doc/fonts-dejavu-core/copyright
+  [ -f "$dejavu" ] || die "missing $dejavu (package fonts-dejavu-core)"
+  local orbitron font licence
+  orbitron=$(orbitron_dir)
+  if [ -n "$orbitron" ]; then
+    font=$orbitron/Orbitron-Bold.ttf licence=$orbitron/LICENSE_FONT
+  else
+    font=$dejavu licence=$dejavu_licence
+  fi
   mkdir -p "$(dirname "$out")"
+  # FORCE: a build directory configured before takes what this run found.
   {
-    echo "set(LITHONA_IMGUI_DIR \"$imgui\" CACHE PATH \"Dear ImGui sources\")"
-    echo "set(LITHONA_FONT_SOURCE \"$font\" CACHE FILEPATH \"TrueType font installed as the UI font\")"
-    [ -n "$prefix" ] && echo "set(CMAKE_PREFIX_PATH \"$prefix\" CACHE PATH \"SDL3 prefix\")"
+    echo "set(LITHONA_IMGUI_DIR \"$imgui\" CACHE PATH \"Dear ImGui sources\" FORCE)"
+    echo "set(LITHONA_FONT_SOURCE \"$font\" CACHE FILEPATH \"TrueType font installed as the UI font\" FORCE)"
+    echo "set(LITHONA_FONT_LICENSE \"$licence\" CACHE FILEPATH \"Licence of the UI font\" FORCE)"
+    echo "set(LITHONA_FALLBACK_FONT_SOURCE \"$dejavu\" CACHE FILEPATH \"Font for the glyphs the UI font lacks\" FORCE)"
+    echo "set(LITHONA_FALLBACK_FONT_LICENSE \"$dejavu_licence\" CACHE FILEPATH \"Licence of that font\" FORCE)"
+    if [ -n "$prefix" ]; then
+      echo "set(CMAKE_PREFIX_PATH \"$prefix\" CACHE PATH \"SDL3 prefix\" FORCE)"
+      echo "set(SDL3_DIR \"$prefix/lib/cmake/SDL3\" CACHE PATH \"SDL3 package\" FORCE)"
+      echo "set(SDL3_image_DIR \"$prefix/lib/cmake/SDL3_image\" CACHE PATH \"SDL3_image package\" FORCE)"
+    fi
   } >"$out.tmp"
   mv "$out.tmp" "$out"
 }

@@ -96,7 +96,7 @@ launch() {
   local program=$1 path=$2 store=$3
   run_dir=$(mktemp -d "$work/run-XXXXXX")
   mkdir -p "$run_dir/cwd" "$(dirname "$run_dir/data/$sample_file_path")"
-  [ "$program" = lithona ] && cp "$build/run/rocks.png" "$build/run/Orbitron-Bold.ttf" "$run_dir/cwd/"
+  [ "$program" = lithona ] && cp "$build/run/rocks.png" "$build/run/Orbitron-Bold.ttf" "$build/run/DejaVuSans-Bold.ttf" "$run_dir/cwd/"
   [ "$store" != none ] && cp "$store" "$run_dir/data/$sample_file_path"
   local exe=$lithona
   [ "$program" = anchor ] && exe=$anchor

@@ -23,7 +23,7 @@ cat >"$XDG_DATA_HOME/$sample_file_path" <<'DATA'
 66a1b2c30d4e6074 8800 1 Quantanium
 66a1b2c30d4e6075 7760 2 Copper
 DATA
-cp "$build/run/rocks.png" "$build/run/Orbitron-Bold.ttf" "$work/cwd/"
+cp "$build/run/rocks.png" "$build/run/Orbitron-Bold.ttf" "$build/run/DejaVuSans-Bold.ttf" "$work/cwd/"
 (cd "$work/cwd" && exec "$program") 2>"$work/log" &
 track $!
 wait_for 10 find_window Lithona || { echo "no window" >&2; exit 1; }

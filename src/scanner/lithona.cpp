@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kFrameSize = 128;
 constexpr float kFontSize = 21.0f;
+constexpr const char* kFontFile = "Orbitron-Bold.ttf";
+constexpr const char* kFallbackFontFile = "DejaVuSans-Bold.ttf";
 constexpr int32_t kFirstPredictedScan = 3000;
 
 // Cuts the horizontal strip `path` into kFrameSize squares, one texture each,
@@ -40,13 +42,25 @@ std::vector<SDL_Texture*> CutRockFrames(SDL_Renderer* renderer, const std::strin
   return frames;
 }
 
-// Installs the UI font; Dear ImGui asserts on a file it cannot open, so a
-// missing one is caught here and the built-in font stays.
+// Installs the UI font with a second font merged into it for the glyphs the
+// first lacks: Orbitron has Latin letters without accents only, so a material
+// named in another script would otherwise show "?". Dear ImGui asserts on a
+// file it cannot open, so a missing one is caught here; without the UI font
+// the built-in one stays, without the second the UI font stands alone.
 void InstallFont() {
-  const std::string path = FindDataFile("Orbitron-Bold.ttf");
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  const std::string path = FindDataFile(kFontFile);
   if (path.empty()) return;
-  if (!ImGui::GetIO().Fonts->AddFontFromFileTTF(path.c_str(), kFontSize))
+  if (!atlas.AddFontFromFileTTF(path.c_str(), kFontSize)) {
     SDL_Log("Unable to use %s as the UI font; keeping the built-in one", path.c_str());
+    return;
+  }
+  const std::string fallback = FindDataFile(kFallbackFontFile);
+  if (fallback.empty()) return;
+  ImFontConfig merged;
+  merged.MergeMode = true;
+  if (!atlas.AddFontFromFileTTF(fallback.c_str(), kFontSize, &merged))
+    SDL_Log("Unable to use %s for the glyphs the UI font lacks", fallback.c_str());
 }
 
 std::string Trimmed(const std::string& text) {

@@ -21,8 +21,9 @@ class Lithona {
 
   // Loads the store from the user's storage (empty on failure), cuts
   // "rocks.png" into 128x128 textures on `renderer` and installs
-  // "Orbitron-Bold.ttf" at 21 pixels as the UI font. A missing data file is
-  // logged and the scanner runs without it.
+  // "Orbitron-Bold.ttf" at 21 pixels as the UI font, with
+  // "DejaVuSans-Bold.ttf" merged into it for the glyphs it lacks. A missing
+  // data file is logged and the scanner runs without it.
   explicit Lithona(SDL_Renderer* renderer);
   ~Lithona();
   Lithona(const Lithona&) = delete;

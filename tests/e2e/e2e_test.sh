@@ -27,7 +27,7 @@ start_display 800x900 || fail "Xvfb did not start"
 export XDG_DATA_HOME=$work/data
 sample_file=$XDG_DATA_HOME/$sample_file_path
 mkdir -p "$(dirname "$sample_file")" "$work/cwd"
-cp "$data_dir/rocks.png" "$data_dir/Orbitron-Bold.ttf" "$work/cwd/"
+cp "$data_dir/rocks.png" "$data_dir/Orbitron-Bold.ttf" "$data_dir/DejaVuSans-Bold.ttf" "$work/cwd/"
 
 # Layout of the 480x700 window, in window coordinates.
 frame=27 pad=8 gap_y=4 gap_x=8

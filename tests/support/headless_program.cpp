@@ -18,7 +18,7 @@ HeadlessProgram::HeadlessProgram(Options options) : previousCwd_(fs::current_pat
   const fs::path work = storage.Root() / "work";
   fs::create_directories(work);
   if (options.dataFiles) {
-    for (const char* name : {"rocks.png", "Orbitron-Bold.ttf"})
+    for (const char* name : {"rocks.png", "Orbitron-Bold.ttf", "DejaVuSans-Bold.ttf"})
       fs::copy_file(fs::path(LITHONA_DATA_FILES_DIR) / name, work / name);
   }
   fs::current_path(work);

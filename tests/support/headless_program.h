@@ -12,12 +12,12 @@ namespace lithona::test {
 // The engine and scanner as main() builds them, without a screen: SDL's
 // offscreen video driver with the software renderer, a temporary user storage
 // (so nothing touches a user's samples) and a temporary working directory
-// holding the two data files (Dear ImGui writes its imgui.ini there too).
+// holding the data files (Dear ImGui writes its imgui.ini there too).
 // The working directory is the process's while this lives.
 class HeadlessProgram {
  public:
   struct Options {
-    bool dataFiles = true;  // copy rocks.png and the font into the working directory
+    bool dataFiles = true;  // copy rocks.png and the fonts into the working directory
   };
   HeadlessProgram() : HeadlessProgram(Options{}) {}
   explicit HeadlessProgram(Options options);

@@ -136,7 +136,11 @@ void UiHarness::PushQuit() {
 std::optional<ImRect> UiHarness::ItemRect(const std::string& label) const {
   const auto id = lastLabels_.find(label);
   if (id == lastLabels_.end()) return std::nullopt;
-  const auto box = lastBoxes_.find(id->second);
+  return ItemRect(id->second);
+}
+
+std::optional<ImRect> UiHarness::ItemRect(ImGuiID id) const {
+  const auto box = lastBoxes_.find(id);
   if (box == lastBoxes_.end()) return std::nullopt;
   return box->second;
 }

@@ -46,8 +46,10 @@ class UiHarness : public HeadlessProgram, public imgui_hooks::ItemObserver {
   bool ClickItem(const std::string& label);
   void PushQuit();
 
-  // Where the item with this label was laid out in the last frame.
+  // Where the item with this label, or this id, was laid out in the last
+  // frame.
   std::optional<ImRect> ItemRect(const std::string& label) const;
+  std::optional<ImRect> ItemRect(ImGuiID id) const;
   // Every text drawn in the last frame, one per line.
   std::string Texts() const { return texts_; }
   // The rendered pixel at (x, y) of the last frame, as RGBA bytes.

@@ -6,6 +6,11 @@ namespace lithona {
 
 Engine::Engine(std::string windowTitle, int32_t windowWidth, int32_t windowHeight)
     : width(windowWidth), height(windowHeight), title(std::move(windowTitle)) {
+  // SDL 3.2 takes Wayland over X11 by itself only from a compositor with the
+  // fifo protocol, which the Wayland desktops of Debian 12 lack: asked first,
+  // Wayland gives a Wayland session a native window instead of XWayland's,
+  // and X11 stays for everywhere else. SDL_VIDEO_DRIVER still decides when set.
+  SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "wayland,x11");
   if (!SDL_Init(SDL_INIT_VIDEO)) SDL_Log("Unable to start the video subsystem: %s", SDL_GetError());
   // No frame of its own: the UI window's title bar, with its close button,
   // takes the place of the system's.

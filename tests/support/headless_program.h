@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine.h"
 #include "lithona.h"
@@ -10,14 +11,19 @@
 namespace lithona::test {
 
 // The engine and scanner as main() builds them, without a screen: SDL's
-// offscreen video driver with the software renderer, a temporary user storage
-// (so nothing touches a user's samples) and a temporary working directory
-// holding the data files (Dear ImGui writes its imgui.ini there too).
-// The working directory is the process's while this lives.
+// offscreen video driver with the software renderer (or another driver, see
+// Options), a temporary user storage (so nothing touches a user's samples)
+// and a temporary working directory holding the data files (Dear ImGui writes
+// its imgui.ini there too). The working directory is the process's while this
+// lives.
 class HeadlessProgram {
  public:
   struct Options {
     bool dataFiles = true;  // copy rocks.png and the fonts into the working directory
+    // The video driver; any but "offscreen" draws with SDL's own choice of
+    // renderer, as the program does, and an empty one leaves the driver to
+    // SDL too.
+    std::string videoDriver = "offscreen";
   };
   HeadlessProgram() : HeadlessProgram(Options{}) {}
   explicit HeadlessProgram(Options options);

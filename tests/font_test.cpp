@@ -52,9 +52,6 @@ TEST_F(UiFont, LettersOrbitronLacksAreDrawnFromTheMergedDejaVu) {
   ASSERT_EQ(font->Sources.Size, 2);
   EXPECT_STREQ(font->Sources[0]->Name, "Orbitron-Bold.ttf");
   EXPECT_STREQ(font->Sources[1]->Name, "DejaVuSans-Bold.ttf");
-  if (LITHONA_UI_FONT_IS_DEJAVU)
-    GTEST_SKIP() << "this build's UI font is DejaVu Sans Bold: npm could not fetch Orbitron";
-
   for (const char* name : {"Žluťoučký", "Жёлтый", "Łódź", "Ωμέγα", "Gold"}) {
     SCOPED_TRACE(name);
     ImFontBaked* baked = ShowMaterial(name);
@@ -70,9 +67,12 @@ TEST_F(UiFont, LettersOrbitronLacksAreDrawnFromTheMergedDejaVu) {
       }
     }
   }
-  // The table holds letters from both fonts.
-  EXPECT_FALSE(SourceHas(font->Sources[0], U'Ж'));
-  EXPECT_TRUE(SourceHas(font->Sources[0], U'G'));
+  // The table holds letters from both fonts, unless this build's UI font is
+  // DejaVu itself (npm could not fetch Orbitron).
+  if (!LITHONA_UI_FONT_IS_DEJAVU) {
+    EXPECT_FALSE(SourceHas(font->Sources[0], U'Ж'));
+    EXPECT_TRUE(SourceHas(font->Sources[0], U'G'));
+  }
 }
 
 // Without DejaVu Sans Bold the UI font stands alone and says so: the same

@@ -189,10 +189,10 @@ orbitron_dir() {
   fi
   work=$cache/fonts/download-orbitron
   rm -rf "$work" && mkdir -p "$work"
-  if ! (cd "$work" && npm pack --silent --fetch-retries=1 --fetch-timeout=30000 "$font_pkg@$font_version") \
+  if ! (cd "$work" && npm pack --fetch-retries=1 --fetch-timeout=30000 "$font_pkg@$font_version") \
     >"$work/npm.log" 2>&1 ||
     ! tar -xzf "$work"/*.tgz -C "$work" package/700Bold/Orbitron_700Bold.ttf package/LICENSE_FONT 2>>"$work/npm.log"; then
-    say "npm could not fetch $font_pkg@$font_version ($(grep -m 1 -i 'err' "$work/npm.log" || tail -n 1 "$work/npm.log")):"
+    say "npm could not fetch $font_pkg@$font_version ($(grep -m 1 'error' "$work/npm.log" || tail -n 1 "$work/npm.log")):"
     say "building with DejaVu Sans Bold alone as the UI font"
     touch "$unreachable"
     rm -rf "$work"

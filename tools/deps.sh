@@ -187,8 +187,9 @@ orbitron_dir() {
     say "npm could not fetch $font_pkg@$font_version within the last hour: building with DejaVu Sans Bold alone as the UI font"
     return 0
   fi
-  work=$cache/fonts/download-orbitron
-  rm -rf "$work" && mkdir -p "$work"
+  mkdir -p "$cache/fonts"
+  # A directory of its own, as another checkout may be fetching too.
+  work=$(mktemp -d "$cache/fonts/download.XXXXXX")
   if ! (cd "$work" && npm pack --fetch-retries=1 --fetch-timeout=30000 "$font_pkg@$font_version") \
     >"$work/npm.log" 2>&1 ||
     ! tar -xzf "$work"/*.tgz -C "$work" package/700Bold/Orbitron_700Bold.ttf package/LICENSE_FONT 2>>"$work/npm.log"; then
@@ -198,12 +199,14 @@ orbitron_dir() {
     rm -rf "$work"
     return 0
   fi
-  rm -rf "$dir" "$unreachable" && mkdir -p "$dir"
-  mv "$work/package/700Bold/Orbitron_700Bold.ttf" "$dir/Orbitron-Bold.ttf"
-  mv "$work/package/LICENSE_FONT" "$dir/LICENSE_FONT"
-  rm -rf "$work"
-  touch "$dir/.fetched"
-  echo "$dir"
+  mkdir "$work/font"
+  mv "$work/package/700Bold/Orbitron_700Bold.ttf" "$work/font/Orbitron-Bold.ttf"
+  mv "$work/package/LICENSE_FONT" "$work/font/LICENSE_FONT"
+  touch "$work/font/.fetched"
+  # Put in place whole; when another run was first, its copy stays.
+  [ -f "$dir/.fetched" ] || { rm -rf "$dir" && mv -T "$work/font" "$dir"; } 2>/dev/null || true
+  rm -rf "$work" "$unreachable"
+  [ -f "$dir/.fetched" ] && echo "$dir"
 }
 
 main() {

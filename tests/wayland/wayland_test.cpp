@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "capture.h"
+#include "storage_location.h"
 #include "ui_harness.h"
 
 namespace lithona::test {
@@ -79,6 +80,8 @@ TEST_F(OnWayland, KeysClicksAndTextReachTheScanner) {
     recorded |= sample.scan == 3050 && sample.quantity == 1 && sample.material == "Жёлтый";
   EXPECT_TRUE(recorded);
   EXPECT_EQ(ui.scanner->scanValue, 0);
+  const std::string stored = ui.storage.Read(kSampleFileName);
+  EXPECT_NE(stored.find(" 3050 1 Жёлтый\n"), std::string::npos) << stored;
 }
 
 TEST_F(OnWayland, CloseButtonEndsTheLoop) {

@@ -65,17 +65,18 @@ wait_for 15 on_wayland || fail "lithona did not connect to the compositor"
 # Dear ImGui's dark title bar of the focused UI window: (41, 74, 122). The
 # 480-pixel bar less its title and close button is well over 5000 pixels;
 # nothing else weston shows has that colour.
+# WAYLAND_TEST_SHOT, when set, names where the last screenshot is kept.
 title_bar_pixels() {
-  local shot
+  local shots
   rm -f "$work"/shots/*.png
   (cd "$work/shots" && weston-screenshooter >/dev/null 2>&1) || return 1
-  shot=$(ls "$work"/shots/*.png 2>/dev/null | head -n 1)
-  [ -n "$shot" ] || return 1
-  convert "$shot" -format %c histogram:info:- | awk -F: '/#294A7A/ {n += $1} END {print n + 0}'
+  shots=("$work"/shots/*.png)
+  [ -f "${shots[0]}" ] || return 1
+  [ -z "${WAYLAND_TEST_SHOT:-}" ] || cp "${shots[0]}" "$WAYLAND_TEST_SHOT"
+  convert "${shots[0]}" -format %c histogram:info:- | awk -F: '/#294A7A/ {n += $1} END {print n + 0}'
 }
 shows_title_bar() { [ "$(title_bar_pixels)" -ge 5000 ]; }
 wait_for 15 shows_title_bar || fail "the window's frames did not reach the compositor ($(title_bar_pixels) title-bar pixels)"
-cp "$(ls "$work"/shots/*.png | head -n 1)" "${WAYLAND_TEST_SHOT:-/dev/null}" 2>/dev/null || true
 
 kill -TERM "$app"
 status=0

@@ -6,11 +6,24 @@ namespace lithona {
 
 Engine::Engine(std::string windowTitle, int32_t windowWidth, int32_t windowHeight)
     : width(windowWidth), height(windowHeight), title(std::move(windowTitle)) {
-  if (!SDL_Init(SDL_INIT_VIDEO)) SDL_Log("Unable to start the video subsystem: %s", SDL_GetError());
-  // No frame of its own: the UI window's title bar, with its close button,
-  // takes the place of the system's.
-  if (!SDL_CreateWindowAndRenderer(title.c_str(), width, height, SDL_WINDOW_BORDERLESS, &window, &renderer))
-    SDL_Log("Unable to create the window: %s", SDL_GetError());
+  if (!Start()) {
+    // Nothing can be drawn: say once what failed and let main end the run.
+    SDL_Log("%s", failure.c_str());
+  }
+}
+
+bool Engine::Start() {
+  if (!SDL_Init(SDL_INIT_VIDEO)) return Fail("Unable to start the video subsystem");
+  // Created hidden, as SDL_CreateWindowAndRenderer does, so a renderer that
+  // has to recreate the window shows no flash; two calls so that the message
+  // can tell the window from the renderer. No frame of its own: the UI
+  // window's title bar, with its close button, takes the place of the
+  // system's.
+  window = SDL_CreateWindow(title.c_str(), width, height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+  if (!window) return Fail("Unable to create the window");
+  renderer = SDL_CreateRenderer(window, nullptr);
+  if (!renderer) return Fail("Unable to create the renderer");
+  SDL_ShowWindow(window);
   SDL_SetRenderVSync(renderer, 1);
   SDL_SetWindowHitTest(window, &Engine::HitTest, this);
 
@@ -19,6 +32,13 @@ Engine::Engine(std::string windowTitle, int32_t windowWidth, int32_t windowHeigh
   ImGui::StyleColorsDark();
   ImGui_ImplSDL3_InitForSDLRenderer(window, renderer);
   ImGui_ImplSDLRenderer3_Init(renderer);
+  uiStarted_ = true;
+  return true;
+}
+
+bool Engine::Fail(const char* what) {
+  failure = std::string(what) + ": " + SDL_GetError();
+  return false;
 }
 
 SDL_HitTestResult Engine::HitTest(SDL_Window*, const SDL_Point* point, void* data) {
@@ -31,11 +51,13 @@ SDL_HitTestResult Engine::HitTest(SDL_Window*, const SDL_Point* point, void* dat
 }
 
 Engine::~Engine() {
-  ImGui_ImplSDLRenderer3_Shutdown();
-  ImGui_ImplSDL3_Shutdown();
-  ImGui::DestroyContext();
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
+  if (uiStarted_) {
+    ImGui_ImplSDLRenderer3_Shutdown();
+    ImGui_ImplSDL3_Shutdown();
+    ImGui::DestroyContext();
+  }
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
   SDL_Quit();
 }
 

@@ -132,6 +132,10 @@ bool Engine::HandleEvents(App& app) {
       case SDL_EVENT_KEY_DOWN:
         if (!ImGui::GetIO().WantCaptureKeyboard) PressKey(app, event.key.key);
         break;
+      case SDL_EVENT_WINDOW_FOCUS_GAINED:
+        // Another window may have saved samples meanwhile.
+        app.Refresh();
+        break;
       case SDL_EVENT_WINDOW_RESIZED:
         width = event.window.data1;
         height = event.window.data2;

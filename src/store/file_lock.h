@@ -4,6 +4,11 @@
 
 namespace lithona {
 
+// A save holds the sample file's lock for a few milliseconds; one that waits
+// longer than this is stuck, and the waiting window says so instead of
+// freezing.
+constexpr unsigned kSaveLockTimeoutMs = 2000;
+
 // An exclusive lock on a file (created when missing), held while the object
 // lives or until Unlock. Every window that saves the sample file takes it
 // first, so two saves never interleave. The system drops the lock when its

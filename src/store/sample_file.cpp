@@ -36,11 +36,15 @@ SampleFileContents ParseSampleFile(std::string_view text) {
 }
 
 std::string FormatSampleFile(const Database& database) {
+  return FormatSampleFile(database.samples);
+}
+
+std::string FormatSampleFile(const std::unordered_map<uint64_t, Database::Sample>& samples) {
   // Records are some 40 bytes: one allocation for the whole file.
   constexpr size_t kTypicalLineBytes = 48;
   std::string text;
-  text.reserve(database.samples.size() * kTypicalLineBytes);
-  for (const auto& [id, sample] : database.samples) {
+  text.reserve(samples.size() * kTypicalLineBytes);
+  for (const auto& [id, sample] : samples) {
     AppendSampleRecord(text, sample);
     text += '\n';
   }

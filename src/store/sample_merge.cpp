@@ -17,14 +17,16 @@ SampleMap MergeSamples(const SampleMap& baseline, const SampleMap& mine, SampleM
   return file;
 }
 
-SampleMap SamplesOfFile(std::string_view text) {
+SampleMap SamplesOfFile(std::string_view text, bool* unnamed) {
   SampleFileContents contents = ParseSampleFile(text);
   // A fresh id must not be one that a later line names.
   std::unordered_set<uint64_t> named;
+  if (unnamed) *unnamed = false;
   for (const Database::Sample& record : contents.records)
     if (record.id == 0) {
       for (const Database::Sample& other : contents.records)
         named.insert(other.id);
+      if (unnamed) *unnamed = true;
       break;
     }
   SampleMap samples;

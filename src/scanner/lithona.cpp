@@ -116,10 +116,10 @@ bool Lithona::Save() {
 }
 
 void Lithona::Refresh() {
-  if (!saveProblem.empty()) {
-    Save();
-  } else {
+  if (saveProblem.empty()) {
     sampleFile.Reload(database);
+  } else if (sampleFile.CanRead()) {
+    Save();  // what waited in memory, merged with the file
   }
 }
 

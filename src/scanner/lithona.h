@@ -46,9 +46,9 @@ class Lithona {
   bool Save();
 
   // When the window gains focus: takes in what other windows saved since
-  // (the store keeps its own unsaved samples). While saving fails, tries the
-  // save again instead, so a file that became readable gets the samples
-  // kept in memory at once.
+  // (the store keeps its own unsaved samples). While the file could not be
+  // read or saving failed, saves instead once the file can be read, so the
+  // samples kept in memory reach it at once.
   void Refresh();
 
   // The scan value field and the keypad; true when `scanValue` changed.

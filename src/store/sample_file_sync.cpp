@@ -95,6 +95,13 @@ bool SampleFileSync::Reload(Database& database) {
   return MergeFile(path, database);
 }
 
+bool SampleFileSync::CanRead() const {
+  const std::string path = UserStoragePath(kSampleFileName);
+  std::string bytes;
+  FileStamp stamp;
+  return WaitForUserStorage(open_, 0) && !path.empty() && ReadFileWithStamp(path, bytes, stamp);
+}
+
 bool SampleFileSync::MergeFile(const std::string& path, Database& database) {
   std::string text;
   FileStamp stamp;

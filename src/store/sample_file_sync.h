@@ -47,6 +47,10 @@ class SampleFileSync {
   // to the next save.
   bool Reload(Database& database);
 
+  // Whether the storage is ready now and the file, if there is one, can be
+  // read: whether a save could go ahead. Asks without waiting.
+  bool CanRead() const;
+
   // Why loading failed, ended by what that means for new samples; empty when
   // the file was loaded or did not exist.
   std::string problem;

@@ -60,7 +60,8 @@ void BM_MergingSaveWith100kStored(benchmark::State& state) {
     database.AddSample({Database::GenerateID(), 9150, 3, "Gold 0"});
     if (!mine.Save(database)) state.SkipWithError("cannot write the sample file");
   }
-  if (database.samples.size() != kManySamples + 2 * state.iterations()) state.SkipWithError("a save lost samples");
+  if (database.samples.size() != static_cast<size_t>(kManySamples + 2 * state.iterations()))
+    state.SkipWithError("a save lost samples");
   state.counters["samples"] = static_cast<double>(database.samples.size());
 }
 BENCHMARK(BM_MergingSaveWith100kStored)->Unit(benchmark::kMillisecond);

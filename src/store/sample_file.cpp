@@ -40,15 +40,21 @@ std::string FormatSampleFile(const Database& database) {
 }
 
 std::string FormatSampleFile(const std::unordered_map<uint64_t, Database::Sample>& samples) {
-  // Records are some 40 bytes: one allocation for the whole file.
-  constexpr size_t kTypicalLineBytes = 48;
   std::string text;
+  FormatSampleFile(samples, text);
+  return text;
+}
+
+void FormatSampleFile(const std::unordered_map<uint64_t, Database::Sample>& samples, std::string& text) {
+  // Records are some 40 bytes: one allocation for the whole file, none when
+  // `text` already has the room.
+  constexpr size_t kTypicalLineBytes = 48;
+  text.clear();
   text.reserve(samples.size() * kTypicalLineBytes);
   for (const auto& [id, sample] : samples) {
     AppendSampleRecord(text, sample);
     text += '\n';
   }
-  return text;
 }
 
 }  // namespace lithona

@@ -26,5 +26,9 @@ SampleFileContents ParseSampleFile(std::string_view text);
 // the samples map's order.
 std::string FormatSampleFile(const Database& database);
 std::string FormatSampleFile(const std::unordered_map<uint64_t, Database::Sample>& samples);
+// The same into `text`, replacing what it held and reusing its memory: a
+// save after every sample then touches no fresh memory, which costs more
+// than the formatting itself on a machine where page faults are slow.
+void FormatSampleFile(const std::unordered_map<uint64_t, Database::Sample>& samples, std::string& text);
 
 }  // namespace lithona

@@ -73,11 +73,13 @@ bool SampleFileSync::Save(Database& database) {
   // from this window's store.
   if (saved && now.exists && !(known_ && now == stamp_)) saved = MergeFile(path, database);
   if (saved) {
-    std::string text = FormatSampleFile(database);
+    // Formatted into the buffer of the save before last, which the swap below
+    // keeps: see FormatSampleFile.
+    FormatSampleFile(database.samples, pending_);
     FileStamp written;
-    saved = ReplaceFile(path, kTemporaryFileName, text, written);
+    saved = ReplaceFile(path, kTemporaryFileName, pending_, written);
     if (saved) {
-      baseline_ = std::move(text);
+      std::swap(baseline_, pending_);
       stamp_ = written;
       known_ = true;
       problem.clear();

@@ -65,6 +65,8 @@ class SampleFileSync {
   // The file's text and stamp as this window last read or wrote it, holding
   // no line with id 0 (its samples are this window's ids); valid when known_.
   std::string baseline_;
+  // The text a save writes, kept between saves for its memory.
+  std::string pending_;
   FileStamp stamp_;
   bool known_ = false;
 };

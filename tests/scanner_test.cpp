@@ -207,10 +207,11 @@ TEST_F(Scanner, AFailedSaveKeepsTheSampleAndSaysSo) {
 // recorded samples stay in memory, and once the file can be read again,
 // switching back to the window saves both sides.
 TEST_F(Scanner, AnUnreadableFileIsKeptAndTheSamplesWaitInMemory) {
-  const fs::path file = fs::path(ui.DataHome()) / "lithona" / "database" / "data.txt";
+  const fs::path file = ui.storage.File(kSampleFileName);
   fs::create_directories(file / "kept");
   ui.scanner = std::make_unique<Lithona>(ui.engine->renderer);
-  EXPECT_NE(ui.scanner->saveProblem.find("data.txt could not be read: "), std::string::npos)
+  EXPECT_NE(ui.scanner->saveProblem.find(std::string(kSampleFileName) + " could not be read: "),
+            std::string::npos)
       << ui.scanner->saveProblem;
   EXPECT_NE(ui.scanner->saveProblem.find("memory only"), std::string::npos);
   ui.Frame();

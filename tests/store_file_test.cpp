@@ -285,6 +285,7 @@ TEST(StorageLocation, KeepsTheNamesUsersRelyOn) {
   EXPECT_STREQ(kSampleFileName, "data.txt");
   EXPECT_STREQ(kTemporaryFileName, "data.txt.tmp");
   EXPECT_STREQ(kBackupFileName, "data.txt.bak");
+  EXPECT_STREQ(kLockFileName, "data.txt.lock");
 
   // SDL's user storage puts them where users look: under XDG_DATA_HOME.
   TempUserStorage storage;

@@ -29,7 +29,9 @@
 #include "sample_file.h"
 #include "sample_file_sync.h"
 #include "sample_merge.h"
-#include "store_test_support.h"
+#include "samples.h"
+#include "storage_location.h"
+#include "store_expectations.h"
 #include "temp_user_storage.h"
 
 extern char** environ;
@@ -45,7 +47,7 @@ std::map<uint64_t, Sample> Ordered(const SampleMap& samples) {
 
 // The samples the sample file holds now, read as loading reads them.
 std::map<uint64_t, Sample> InFile(const TempUserStorage& storage) {
-  return Ordered(SamplesOfFile(storage.Read("data.txt")));
+  return Ordered(SamplesOfFile(storage.Read(kSampleFileName)));
 }
 
 // Every test gets its own empty user storage; the log and trace lines are
@@ -77,7 +79,7 @@ TEST_F(SharedFile, RandomInterleavingsOfTwoWindowsLoseNothing) {
   for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE(round);
     fs::remove_all(storage.Dir());
-    storage.Write("data.txt", "1 3050 1 Gold\n");
+    storage.Write(kSampleFileName, "1 3050 1 Gold\n");
     std::map<uint64_t, Sample> expected = {{1, {1, 3050, 1, "Gold"}}};
     Window windows[2];
     uint64_t nextId = 2;
@@ -121,7 +123,7 @@ TEST_F(SharedFile, ASaveWithNoOtherWriterReadsNothingBack) {
 }
 
 TEST_F(SharedFile, FocusTakesTheOtherWindowsSamplesAndKeepsUnsavedOnes) {
-  storage.Write("data.txt", "1 3050 1 Gold\n");
+  storage.Write(kSampleFileName, "1 3050 1 Gold\n");
   Window a, b;
   EXPECT_FALSE(a.sync.Reload(a.store)) << "nothing changed yet";
   b.Record({2, 6100, 2, "Gold"});
@@ -143,7 +145,7 @@ TEST_F(SharedFile, FocusTakesTheOtherWindowsSamplesAndKeepsUnsavedOnes) {
 // its place here (root reads any file; the permission case runs as another
 // user below).
 TEST_F(SharedFile, AnUnreadableFileRefusesSavesUntilItCanBeRead) {
-  fs::create_directories(storage.File("data.txt") / "kept");
+  fs::create_directories(storage.File(kSampleFileName) / "kept");
   Window window;
   EXPECT_NE(window.sync.problem.find("could not be read"), std::string::npos) << window.sync.problem;
   EXPECT_NE(window.sync.problem.find("memory only"), std::string::npos);
@@ -151,12 +153,12 @@ TEST_F(SharedFile, AnUnreadableFileRefusesSavesUntilItCanBeRead) {
 
   window.Record({2, 6100, 2, "Gold"});
   EXPECT_FALSE(window.sync.Save(window.store));
-  EXPECT_TRUE(fs::is_directory(storage.File("data.txt") / "kept"));
+  EXPECT_TRUE(fs::is_directory(storage.File(kSampleFileName) / "kept"));
   EXPECT_EQ(window.store.samples.size(), 1u);
 
   // Readable again, with samples of its own: both sides are kept.
-  fs::remove_all(storage.File("data.txt"));
-  storage.Write("data.txt", "1 3050 1 Gold\n");
+  fs::remove_all(storage.File(kSampleFileName));
+  storage.Write(kSampleFileName, "1 3050 1 Gold\n");
   ASSERT_TRUE(window.sync.Save(window.store));
   EXPECT_EQ(InFile(storage),
             (std::map<uint64_t, Sample>{{1, {1, 3050, 1, "Gold"}}, {2, {2, 6100, 2, "Gold"}}}));
@@ -175,7 +177,7 @@ SDL_Storage* OpenSlowStorage() {
 }
 
 TEST_F(SharedFile, AStorageThatNeverGotReadyRefusesSavesUntilItIs) {
-  storage.Write("data.txt", "1 3050 1 Gold\n");
+  storage.Write(kSampleFileName, "1 3050 1 Gold\n");
   readyAfter = 1 << 30;
   readyAsked = 0;
   Window window(OpenSlowStorage, 20);
@@ -183,7 +185,7 @@ TEST_F(SharedFile, AStorageThatNeverGotReadyRefusesSavesUntilItIs) {
   EXPECT_TRUE(log.Contains("Unable to open user storage: "));
   window.Record({2, 6100, 2, "Gold"});
   EXPECT_FALSE(window.sync.Save(window.store));
-  EXPECT_EQ(storage.Read("data.txt"), "1 3050 1 Gold\n");
+  EXPECT_EQ(storage.Read(kSampleFileName), "1 3050 1 Gold\n");
 
   readyAfter = readyAsked;  // ready from the next question on
   ASSERT_TRUE(window.sync.Save(window.store));
@@ -197,52 +199,52 @@ TEST_F(SharedFile, ASaveKeepsTheFilesIdentity) {
   fs::create_directories(synced);
   { std::ofstream(synced / "samples.txt") << "1 3050 1 Gold\n"; }
   fs::create_directories(storage.Dir());
-  fs::create_symlink(fs::relative(synced / "samples.txt", storage.Dir()), storage.File("data.txt"));
+  fs::create_symlink(fs::relative(synced / "samples.txt", storage.Dir()), storage.File(kSampleFileName));
   {
     Window window;
     window.Record({2, 6100, 2, "Gold"});
     ASSERT_TRUE(window.sync.Save(window.store)) << SDL_GetError();
   }
-  EXPECT_TRUE(fs::is_symlink(storage.File("data.txt"))) << "the link was replaced by a file";
+  EXPECT_TRUE(fs::is_symlink(storage.File(kSampleFileName))) << "the link was replaced by a file";
   EXPECT_EQ(InFile(storage).size(), 2u);
-  EXPECT_FALSE(fs::exists(synced / "data.txt.tmp"));
-  EXPECT_FALSE(fs::exists(storage.File("data.txt.tmp")));
+  EXPECT_FALSE(fs::exists(synced / kTemporaryFileName));
+  EXPECT_FALSE(fs::exists(storage.File(kTemporaryFileName)));
 
   for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0604)}) {
     SCOPED_TRACE(static_cast<int>(mode));
-    fs::remove(storage.File("data.txt"));
-    storage.Write("data.txt", "1 3050 1 Gold\n");
-    fs::permissions(storage.File("data.txt"), mode);
+    fs::remove(storage.File(kSampleFileName));
+    storage.Write(kSampleFileName, "1 3050 1 Gold\n");
+    fs::permissions(storage.File(kSampleFileName), mode);
     Window window;
     window.Record({2, 6100, 2, "Gold"});
     ASSERT_TRUE(window.sync.Save(window.store)) << SDL_GetError();
-    EXPECT_EQ(fs::status(storage.File("data.txt")).permissions(), mode);
+    EXPECT_EQ(fs::status(storage.File(kSampleFileName)).permissions(), mode);
   }
 
   // Read-only: even root, whom the system would let write, leaves it.
-  fs::permissions(storage.File("data.txt"), fs::perms(0444));
-  const std::string before = storage.Read("data.txt");
+  fs::permissions(storage.File(kSampleFileName), fs::perms(0444));
+  const std::string before = storage.Read(kSampleFileName);
   Window window;
   window.Record({3, 100, 1, "Tin"});
   SDL_ClearError();
   EXPECT_FALSE(window.sync.Save(window.store));
   EXPECT_NE(std::string(SDL_GetError()).find("read-only"), std::string::npos) << SDL_GetError();
-  EXPECT_EQ(storage.Read("data.txt"), before);
+  EXPECT_EQ(storage.Read(kSampleFileName), before);
   EXPECT_TRUE(log.Contains("Failed to write to user storage: "));
 }
 
 TEST_F(SharedFile, AStaleTemporaryFileIsReplaced) {
-  storage.Write("data.txt.tmp", "half a line of a killed sa");
+  storage.Write(kTemporaryFileName, "half a line of a killed sa");
   Window window;
   window.Record({2, 6100, 2, "Gold"});
   ASSERT_TRUE(window.sync.Save(window.store)) << SDL_GetError();
-  EXPECT_EQ(storage.Read("data.txt"), "2 6100 2 Gold\n");
-  EXPECT_FALSE(storage.Exists("data.txt.tmp"));
+  EXPECT_EQ(storage.Read(kSampleFileName), "2 6100 2 Gold\n");
+  EXPECT_FALSE(storage.Exists(kTemporaryFileName));
 }
 
 // A small file system of its own, mounted by the test, filled up.
 TEST_F(SharedFile, AFullFileSystemKeepsTheOldFile) {
-  const fs::path mountPoint = storage.Root() / "lithona";
+  const fs::path mountPoint = storage.Root() / kStorageOrganization;
   fs::create_directories(mountPoint);
   if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
     GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << "); this test needs root";
@@ -251,8 +253,8 @@ TEST_F(SharedFile, AFullFileSystemKeepsTheOldFile) {
     ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
   } unmount{mountPoint};
 
-  storage.Write("data.txt", "1 3050 1 Gold\n");
-  const std::string before = storage.Read("data.txt");
+  storage.Write(kSampleFileName, "1 3050 1 Gold\n");
+  const std::string before = storage.Read(kSampleFileName);
   Window window;
   // The lock file exists before the file system fills up, so the save fails
   // on the sample file itself.
@@ -268,8 +270,8 @@ TEST_F(SharedFile, AFullFileSystemKeepsTheOldFile) {
   SDL_ClearError();
   EXPECT_FALSE(window.sync.Save(window.store));
   EXPECT_NE(std::string(SDL_GetError()).find("No space left"), std::string::npos) << SDL_GetError();
-  EXPECT_EQ(storage.Read("data.txt"), before);
-  EXPECT_FALSE(storage.Exists("data.txt.tmp"));
+  EXPECT_EQ(storage.Read(kSampleFileName), before);
+  EXPECT_FALSE(storage.Exists(kTemporaryFileName));
 }
 
 // Runs the child program with `args` as user and group 65534 from copies of
@@ -310,7 +312,7 @@ std::string RunChildAsNobody(const fs::path& folder, const std::vector<std::stri
   return text;
 }
 
-// "data.txt" left by another user, checked by a process of another user
+// kSampleFileName left by another user, checked by a process of another user
 // (root reads everything): unreadable, it is kept and the save refused, also
 // when the user could write it; readable but not writable, the save is
 // refused as read-only.
@@ -318,7 +320,7 @@ TEST_F(SharedFile, AnotherUsersFileIsKept) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run the child as another user";
   fs::create_directories(storage.Dir());
   fs::permissions(storage.Root(), fs::perms(0755));
-  fs::permissions(storage.Root() / "lithona", fs::perms(0755));
+  fs::permissions(storage.Root() / kStorageOrganization, fs::perms(0755));
   ASSERT_EQ(chown(storage.Dir().c_str(), 65534, 65534), 0);
   struct Case {
     fs::perms mode;
@@ -331,19 +333,21 @@ TEST_F(SharedFile, AnotherUsersFileIsKept) {
                        Case{fs::perms(0602), "Permission denied", "Permission denied"},
                        Case{fs::perms(0644), "", "read-only"}}) {
     SCOPED_TRACE(static_cast<int>(c.mode));
-    storage.Write("data.txt", "1 3050 1 Gold\n");
-    fs::permissions(storage.File("data.txt"), c.mode);
+    storage.Write(kSampleFileName, "1 3050 1 Gold\n");
+    fs::permissions(storage.File(kSampleFileName), c.mode);
     int status = 0;
     const std::string out = RunChildAsNobody(storage.Root() / "bin", {"add", "6100"}, status);
     EXPECT_EQ(status, 1) << out;
     if (*c.problem) {
-      EXPECT_NE(out.find(std::string("problem: data.txt could not be read: ")), std::string::npos) << out;
+      EXPECT_NE(out.find(std::string("problem: ") + kSampleFileName + " could not be read: "),
+                std::string::npos)
+          << out;
       EXPECT_NE(out.find(c.problem), std::string::npos) << out;
     }
     EXPECT_NE(out.find(std::string("refused: ")), std::string::npos) << out;
     EXPECT_NE(out.find(c.refusal), std::string::npos) << out;
-    EXPECT_EQ(storage.Read("data.txt"), "1 3050 1 Gold\n");
-    EXPECT_FALSE(storage.Exists("data.txt.tmp"));
+    EXPECT_EQ(storage.Read(kSampleFileName), "1 3050 1 Gold\n");
+    EXPECT_FALSE(storage.Exists(kTemporaryFileName));
   }
 }
 
@@ -381,7 +385,7 @@ TEST_F(SharedFile, KilledInTheMiddleOfSavesNothingAcknowledgedIsLost) {
     for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
       acknowledged.insert(std::stoull(text.substr(start, end - start), nullptr, 16));
 
-    const std::string file = storage.Read("data.txt");
+    const std::string file = storage.Read(kSampleFileName);
     const SampleFileContents contents = ParseSampleFile(file);
     ASSERT_TRUE(contents.badLines.empty()) << "kill " << kills << ": the file does not read whole";
     ASSERT_TRUE(file.empty() || file.back() == '\n') << "kill " << kills;

@@ -158,9 +158,9 @@ record_in() {  # record_in WINDOW LOG DIGITS...
   click 240 "$add_y"
 }
 record_in "$window_a" "$log_a" 9 1 5 0
-wait_for 5 bash -c "[ \$(wc -l <'$store/data.txt') -eq $((before + 1)) ]" || fail "the first window did not save"
+wait_for 5 bash -c "[ \$(wc -l <'$sample_file') -eq $((before + 1)) ]" || fail "the first window did not save"
 record_in "$window_b" "$log_b" 6 1 0 0
-wait_for 5 bash -c "[ \$(wc -l <'$store/data.txt') -eq $((before + 2)) ]" ||
+wait_for 5 bash -c "[ \$(wc -l <'$sample_file') -eq $((before + 2)) ]" ||
   fail "the second window's save lost a sample: $(lines_in_store) lines, not $((before + 2))"
 # The second window took the first one's sample in when it got the focus.
 log=$log_b
@@ -169,8 +169,8 @@ expect_log "merged with it: $((before + 1)) samples"
 focus_on "$window_a"
 log=$log_a
 expect_log "merged with it: $((before + 2)) samples"
-grep -E -q '^[0-9a-f]+ 6100 2 Gold$' "$store/data.txt" || fail "the second window's sample is not in the file"
-[ "$(grep -c -E '^[0-9a-f]+ 9150 3 Gold$' "$store/data.txt")" -ge 2 ] || fail "the first window's sample is not in the file"
+grep -E -q '^[0-9a-f]+ 6100 2 Gold$' "$sample_file" || fail "the second window's sample is not in the file"
+[ "$(grep -c -E '^[0-9a-f]+ 9150 3 Gold$' "$sample_file")" -ge 2 ] || fail "the first window's sample is not in the file"
 # E2E_SHOTS=DIR keeps a picture of the two windows, to look at.
 [ -z "${E2E_SHOTS:-}" ] || import -window root "$E2E_SHOTS/two_windows.png"
 for pid in "$pid_a" "$pid_b"; do kill "$pid"; done

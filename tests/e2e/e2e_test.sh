@@ -121,6 +121,7 @@ stop_app_with_close_button
 # xdotool on a bare X server leaves SDL with its old position, so clicks
 # would miss: the windows stay where they open, one above the other.)
 window_of() { xdotool search --all --onlyvisible --pid "$1" --name '^Lithona$' 2>/dev/null | head -n 1; }
+started_window_shows() { [ -n "$(window_of "$started_pid")" ]; }
 # Starts one more program; sets `started_pid`, `started_log`, `started_window`.
 start_another() {
   run=$((run + 1))
@@ -128,7 +129,7 @@ start_another() {
   (cd "$work/cwd" && exec "$program") 2>"$started_log" &
   started_pid=$!
   track "$started_pid"
-  wait_for 15 eval '[ -n "$(window_of $started_pid)" ]' || fail "window $run did not appear"
+  wait_for 15 started_window_shows || fail "window $run did not appear"
   started_window=$(window_of "$started_pid")
 }
 start_another

@@ -5,6 +5,7 @@
 
 #include "bench_support.h"
 #include "database.h"
+#include "sample_file_sync.h"
 
 namespace lithona::bench {
 namespace {
@@ -24,20 +25,46 @@ void BM_Predict1000Materials(benchmark::State& state) {
 BENCHMARK(BM_Predict1000Materials);
 
 // What Lithona::AddSample does with the store: a fresh identifier, the store
-// update (with its log line) and the rewrite of the whole sample file through
-// SDL's user storage, here with 100,000 samples stored.
+// update (with its log line) and the save of the whole sample file, here with
+// 100,000 samples stored and no other window: the save finds the file as it
+// left it, so it reads nothing back.
 void BM_RecordOneSampleWith100kStored(benchmark::State& state) {
   const TempUserStorage storage;
-  Database database = StoreOf(MakeSamples(kManySamples, 50, kManySamples));
   const QuietStderr quiet;
-  if (!database.WriteToUserStorage()) state.SkipWithError("cannot write the sample file");
+  SampleFileSync sync;
+  Database database = StoreOf(MakeSamples(kManySamples, 50, kManySamples));
+  if (!sync.Save(database)) state.SkipWithError("cannot write the sample file");
   for (auto _ : state) {
     database.AddSample({Database::GenerateID(), 9150, 3, "Gold 0"});
-    benchmark::DoNotOptimize(database.WriteToUserStorage());
+    if (!sync.Save(database)) state.SkipWithError("cannot write the sample file");
   }
   state.counters["samples"] = static_cast<double>(database.samples.size());
 }
 BENCHMARK(BM_RecordOneSampleWith100kStored)->Unit(benchmark::kMillisecond);
+
+// The same with another window that saved a sample of its own since this
+// window's last save (not timed): this save reads the file, folds its own
+// change into it and writes the result.
+void BM_MergingSaveWith100kStored(benchmark::State& state) {
+  const TempUserStorage storage;
+  const QuietStderr quiet;
+  SampleFileSync mine, other;
+  Database database = StoreOf(MakeSamples(kManySamples, 50, kManySamples));
+  if (!mine.Save(database)) state.SkipWithError("cannot write the sample file");
+  Database otherDatabase = *other.Load();
+  for (auto _ : state) {
+    state.PauseTiming();
+    otherDatabase.AddSample({Database::GenerateID(), 6100, 2, "Gold 1"});
+    if (!other.Save(otherDatabase)) state.SkipWithError("the other window cannot write");
+    state.ResumeTiming();
+    database.AddSample({Database::GenerateID(), 9150, 3, "Gold 0"});
+    if (!mine.Save(database)) state.SkipWithError("cannot write the sample file");
+  }
+  if (database.samples.size() != static_cast<size_t>(kManySamples + 2 * state.iterations()))
+    state.SkipWithError("a save lost samples");
+  state.counters["samples"] = static_cast<double>(database.samples.size());
+}
+BENCHMARK(BM_MergingSaveWith100kStored)->Unit(benchmark::kMillisecond);
 
 // The store update alone, for comparison with the whole record above.
 void BM_AddSampleWith100kStored(benchmark::State& state) {

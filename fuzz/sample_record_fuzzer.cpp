@@ -3,6 +3,7 @@
 // writer and back.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <sstream>
@@ -52,11 +53,13 @@ void StreamReaderAgreesWithFileReader(std::string_view bytes) {
 
 // A material the record can carry: the writer adds no escaping, so a "\n"
 // would end the record and a "\r" at its end would read as part of a "\r\n".
-// The scanner refuses both in a name.
+// The scanner refuses both in a name. Blanks before the name read as part of
+// the separator; the scanner trims a name before recording it.
 std::string Writable(std::string material) {
   std::erase(material, '\n');
   while (!material.empty() && material.back() == '\r')
     material.pop_back();
+  material.erase(0, std::min(material.find_first_not_of(" \t"), material.size()));
   return material;
 }
 

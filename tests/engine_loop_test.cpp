@@ -18,10 +18,12 @@ struct FakeScanner {
   double elapsed = 0.0;
   int predictions = 0;
   int frames = 0;
+  int refreshes = 0;
   bool animating = false;
   std::string field;
 
   void PredictType() { ++predictions; }
+  void Refresh() { ++refreshes; }
   bool Animating() const { return animating; }
   bool RenderInputPad() { return false; }
   void RenderResult() {
@@ -179,6 +181,19 @@ TEST_F(EngineLoop, ResizeEventsSetTheWindowSize) {
   Frame();
   EXPECT_EQ(ui.engine->width, 400);
   EXPECT_EQ(ui.engine->height, 500);
+}
+
+// Switching back to this window shows what another one saved meanwhile.
+TEST_F(EngineLoop, GainingFocusRefreshesTheAppOnce) {
+  Frame();  // the window's own focus when it appears
+  const int before = app.refreshes;
+  SDL_Event event{};
+  event.type = SDL_EVENT_WINDOW_FOCUS_GAINED;
+  event.window.windowID = SDL_GetWindowID(ui.engine->window);
+  SDL_PushEvent(&event);
+  Frame();
+  Frame();
+  EXPECT_EQ(app.refreshes, before + 1);
 }
 
 TEST_F(EngineLoop, ElapsedTimeFollowsTheMillisecondClock) {

@@ -19,6 +19,7 @@ struct PadProbe {
   std::vector<bool> reports;
 
   void PredictType() { scanner.PredictType(); }
+  void Refresh() { scanner.Refresh(); }
   bool Animating() const { return scanner.Animating(); }
   bool RenderInputPad() {
     reports.push_back(scanner.RenderInputPad());

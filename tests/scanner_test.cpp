@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "capture.h"
 #include "samples.h"
@@ -199,6 +200,39 @@ TEST_F(Scanner, AFailedSaveKeepsTheSampleAndSaysSo) {
   EXPECT_TRUE(ui.scanner->saveProblem.empty());
   const std::string file = StoredFile();
   EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 2);
+}
+
+// A sample file that exists but cannot be read (a directory in its place;
+// root reads any file) is never replaced: the idle panel says why in red,
+// recorded samples stay in memory, and once the file can be read again,
+// switching back to the window saves both sides.
+TEST_F(Scanner, AnUnreadableFileIsKeptAndTheSamplesWaitInMemory) {
+  const fs::path file = ui.storage.File(kSampleFileName);
+  fs::create_directories(file / "kept");
+  ui.scanner = std::make_unique<Lithona>(ui.engine->renderer);
+  EXPECT_NE(ui.scanner->saveProblem.find(std::string(kSampleFileName) + " could not be read: "),
+            std::string::npos)
+      << ui.scanner->saveProblem;
+  EXPECT_NE(ui.scanner->saveProblem.find("memory only"), std::string::npos);
+  ui.Frame();
+  EXPECT_NE(ui.Texts().find(ui.scanner->saveProblem), std::string::npos) << ui.Texts();
+
+  ui.scanner->scanValue = 9150;
+  ui.scanner->quantity = 3;
+  ui.scanner->material = "Gold";
+  EXPECT_EQ(ui.scanner->AddSample(), "");
+  EXPECT_EQ(ui.scanner->database.samples.size(), 1u);
+  EXPECT_EQ(ui.scanner->saveProblem.rfind("Last sample not saved: ", 0), 0u) << ui.scanner->saveProblem;
+  EXPECT_TRUE(fs::is_directory(file / "kept"));
+
+  fs::remove_all(file);
+  std::ofstream(file) << "1a 6100 2 Gold\n";
+  ui.scanner->Refresh();
+  EXPECT_TRUE(ui.scanner->saveProblem.empty()) << ui.scanner->saveProblem;
+  EXPECT_EQ(ui.scanner->database.samples.size(), 2u);
+  const std::string text = StoredFile();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+  EXPECT_NE(text.find("1a 6100 2 Gold\n"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ namespace {
 // Materials of every kind a record can hold: empty, with spaces, longer than
 // a short string's inline buffer, with bytes beyond ASCII.
 const char* const kMaterials[] = {
-    "Gold", "", "Rough Gold", "A material name well past sixteen bytes", "Stein\xc3\xa4", " leading space"};
+    "Gold", "", "Rough Gold", "A material name well past sixteen bytes", "Stein\xc3\xa4", "trailing space "};
 
 // `count` samples with distinct ids; then every fifth record again under the
 // id of an earlier one with other values, as a file that was edited by hand.

@@ -65,6 +65,10 @@ TEST(SampleFileLoading, ReadsEveryRecordLineByLine) {
   };
   const std::vector<Case> cases = {
       {"material with spaces", "1a 9150 3 Rough Gold\n", {{0x1a, 9150, 3, "Rough Gold"}}, {}},
+      {"hand-aligned fields and a plus sign name the same material",
+       "1a  9150\t3   Rough Gold\n2b +6100 +2\tRough Gold\n",
+       {{0x1a, 9150, 3, "Rough Gold"}, {0x2b, 6100, 2, "Rough Gold"}},
+       {}},
       {"last line without a line feed",
        "1a 9150 3 Gold\n2b 6100 2 Silver",
        {{0x1a, 9150, 3, "Gold"}, {0x2b, 6100, 2, "Silver"}},
@@ -213,7 +217,7 @@ TEST_F(SampleFile, SavedSamplesLoadBackTheSame) {
   const Database store = StoreOf({
       {0x1a, 9150, 3, "Rough Gold"},
       {0x2b, 6100, 2, ""},
-      {0x3c, -7, -2, " spaced  out "},
+      {0x3c, -7, -2, "spaced  out "},
       {0xffffffffffffffff, 2147483647, 1, "Gold"},
   });
   ASSERT_TRUE(store.WriteToUserStorage());
@@ -281,6 +285,7 @@ TEST(StorageLocation, KeepsTheNamesUsersRelyOn) {
   EXPECT_STREQ(kSampleFileName, "data.txt");
   EXPECT_STREQ(kTemporaryFileName, "data.txt.tmp");
   EXPECT_STREQ(kBackupFileName, "data.txt.bak");
+  EXPECT_STREQ(kLockFileName, "data.txt.lock");
 
   // SDL's user storage puts them where users look: under XDG_DATA_HOME.
   TempUserStorage storage;

@@ -50,7 +50,14 @@ TEST(SampleRecord, ParsesOneLine) {
   const std::vector<std::pair<std::string, Sample>> cases = {
       {"66a1b2c30d4e5f60 9150 3 Gold", {0x66a1b2c30d4e5f60, 9150, 3, "Gold"}},
       {"1a 9150 3 Rough Gold", {0x1a, 9150, 3, "Rough Gold"}},
-      {"1a 9150 3  Gold  ", {0x1a, 9150, 3, " Gold  "}},
+      // Hand-written lines: any run of blanks between fields and before the
+      // material, a "+" before a number. Blanks after the material stay.
+      {"1a 9150 3  Gold  ", {0x1a, 9150, 3, "Gold  "}},
+      {"1a 9150 3  Rough Gold", {0x1a, 9150, 3, "Rough Gold"}},
+      {"1a\t9150\t3\tRough\tGold", {0x1a, 9150, 3, "Rough\tGold"}},
+      {"1a  +9150 \t +3 \t Gold", {0x1a, 9150, 3, "Gold"}},
+      {"+1a 9150 3 Gold", {0x1a, 9150, 3, "Gold"}},
+      {"1a 9150 3 \t ", {0x1a, 9150, 3, ""}},
       {"1a 9150 3 Gold\r", {0x1a, 9150, 3, "Gold"}},
       {"1a 9150 3 ", {0x1a, 9150, 3, ""}},
       {"1a 9150 3", {0x1a, 9150, 3, ""}},
@@ -84,7 +91,12 @@ TEST(SampleRecord, RejectsMalformedOrOutOfRangeNumbers) {
            "1a 2147483648 3 Gold",
            "1a -2147483649 3 Gold",
            "1a 9150 2147483648 Gold",
-           "1a +9150 3 Gold",
+           "1a +-9150 3 Gold",
+           "1a ++9150 3 Gold",
+           "1a + 9150 3 Gold",
+           "1a 9150 + Gold",
+           "1a +2147483648 3 Gold",
+           "1a 9150 \t",
            "1a 91x50 3 Gold",
            "1a 9150 3x Gold",
            "1a 9150",
@@ -155,8 +167,9 @@ TEST(SampleRecord, LastRecordWithoutLineFeedReadsWithoutFailing) {
   EXPECT_EQ(sample, (Sample{0x1a, 9150, 3, "Gold"}));
 }
 
-// Any material without a line break, including spaces at either end, tabs,
-// other bytes and the empty name, reads back as written.
+// Any material the scanner records (no line break, no blank at its start),
+// with spaces and tabs inside and at its end, other bytes, and the empty
+// name, reads back as written.
 std::string RandomMaterial(std::mt19937& random) {
   static const std::string kAlphabet = std::string("aZ09 \t-'_.\x7f\xc3\xa9\x01") + '\0';
   std::uniform_int_distribution<size_t> length(0, 12);
@@ -164,6 +177,8 @@ std::string RandomMaterial(std::mt19937& random) {
   std::string material(length(random), ' ');
   for (char& c : material)
     c = kAlphabet[letter(random)];
+  while (!material.empty() && (material[0] == ' ' || material[0] == '\t'))
+    material.erase(0, 1);
   return material;
 }
 

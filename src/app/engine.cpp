@@ -6,16 +6,29 @@ namespace lithona {
 
 Engine::Engine(std::string windowTitle, int32_t windowWidth, int32_t windowHeight)
     : width(windowWidth), height(windowHeight), title(std::move(windowTitle)) {
+  if (!Start()) {
+    // Nothing can be drawn: say once what failed and let main end the run.
+    SDL_Log("%s", failure.c_str());
+  }
+}
+
+bool Engine::Start() {
   // SDL 3.2 takes Wayland over X11 by itself only from a compositor with the
   // fifo protocol, which the Wayland desktops of Debian 12 lack: asked first,
   // Wayland gives a Wayland session a native window instead of XWayland's,
   // and X11 stays for everywhere else. SDL_VIDEO_DRIVER still decides when set.
   SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "wayland,x11");
-  if (!SDL_Init(SDL_INIT_VIDEO)) SDL_Log("Unable to start the video subsystem: %s", SDL_GetError());
-  // No frame of its own: the UI window's title bar, with its close button,
-  // takes the place of the system's.
-  if (!SDL_CreateWindowAndRenderer(title.c_str(), width, height, SDL_WINDOW_BORDERLESS, &window, &renderer))
-    SDL_Log("Unable to create the window: %s", SDL_GetError());
+  if (!SDL_Init(SDL_INIT_VIDEO)) return Fail("Unable to start the video subsystem");
+  // Created hidden, as SDL_CreateWindowAndRenderer does, so a renderer that
+  // has to recreate the window shows no flash; two calls so that the message
+  // can tell the window from the renderer. No frame of its own: the UI
+  // window's title bar, with its close button, takes the place of the
+  // system's.
+  window = SDL_CreateWindow(title.c_str(), width, height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+  if (!window) return Fail("Unable to create the window");
+  renderer = SDL_CreateRenderer(window, nullptr);
+  if (!renderer) return Fail("Unable to create the renderer");
+  SDL_ShowWindow(window);
   SDL_SetRenderVSync(renderer, 1);
   SDL_SetWindowHitTest(window, &Engine::HitTest, this);
 
@@ -24,6 +37,13 @@ Engine::Engine(std::string windowTitle, int32_t windowWidth, int32_t windowHeigh
   ImGui::StyleColorsDark();
   ImGui_ImplSDL3_InitForSDLRenderer(window, renderer);
   ImGui_ImplSDLRenderer3_Init(renderer);
+  uiStarted_ = true;
+  return true;
+}
+
+bool Engine::Fail(const char* what) {
+  failure = std::string(what) + ": " + SDL_GetError();
+  return false;
 }
 
 SDL_HitTestResult Engine::HitTest(SDL_Window*, const SDL_Point* point, void* data) {
@@ -36,11 +56,13 @@ SDL_HitTestResult Engine::HitTest(SDL_Window*, const SDL_Point* point, void* dat
 }
 
 Engine::~Engine() {
-  ImGui_ImplSDLRenderer3_Shutdown();
-  ImGui_ImplSDL3_Shutdown();
-  ImGui::DestroyContext();
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
+  if (uiStarted_) {
+    ImGui_ImplSDLRenderer3_Shutdown();
+    ImGui_ImplSDL3_Shutdown();
+    ImGui::DestroyContext();
+  }
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
   SDL_Quit();
 }
 

@@ -13,10 +13,13 @@
 namespace lithona {
 
 // Owns the platform library, the borderless window, its renderer and the UI
-// context with its two backends, and runs the event and frame loop. Nothing it
-// does stops the program: a failed platform call leaves a null handle.
+// context with its two backends, and runs the event and frame loop.
 class Engine {
  public:
+  // Starts the video subsystem, creates the window and its renderer and the
+  // UI context. When one of the first three fails, the rest is not started,
+  // `failure` says what failed and why (also logged once) and Started() is
+  // false: the caller must not run the loop.
   Engine(std::string title, int32_t width, int32_t height);
   ~Engine();
   Engine(const Engine&) = delete;
@@ -44,6 +47,8 @@ class Engine {
   template <typename App>
   static void PressKey(App& app, SDL_Keycode key);
 
+  bool Started() const { return failure.empty(); }
+
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   int32_t width = 0;
@@ -51,6 +56,8 @@ class Engine {
   std::string title;
   // Cleared by the UI window's close button or a quit request.
   bool running = true;
+  // What failed at start-up and the SDL error; empty once started.
+  std::string failure;
 
   // Frames drawn after the last event before the loop may sleep: Dear ImGui
   // settles hover and layout changes within a frame or two of an input.
@@ -66,6 +73,14 @@ class Engine {
   // Lets a drag on the UI window's title bar move the borderless window,
   // except over the close button.
   static SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* point, void* engine);
+
+  // The steps of construction; false at the first that fails.
+  bool Start();
+  // Keeps `what` and the SDL error in `failure`; returns false.
+  bool Fail(const char* what);
+
+  // The UI context and its backends exist and must be shut down.
+  bool uiStarted_ = false;
 
   uint64_t prevTicks = 0;
   // Height of the UI window's title bar, measured while drawing.
@@ -116,6 +131,10 @@ bool Engine::HandleEvents(App& app) {
     switch (event.type) {
       case SDL_EVENT_KEY_DOWN:
         if (!ImGui::GetIO().WantCaptureKeyboard) PressKey(app, event.key.key);
+        break;
+      case SDL_EVENT_WINDOW_FOCUS_GAINED:
+        // Another window may have saved samples meanwhile.
+        app.Refresh();
         break;
       case SDL_EVENT_WINDOW_RESIZED:
         width = event.window.data1;

@@ -4,6 +4,9 @@
 
 int main(int, char**) {
   lithona::Engine engine("Lithona", 480, 700);
+  // Without a display, a window or a renderer there is nothing to show: the
+  // engine has said why.
+  if (!engine.Started()) return 1;
   {
     lithona::Lithona scanner(engine.renderer);
     engine.Run(scanner);

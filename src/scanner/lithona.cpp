@@ -83,7 +83,8 @@ std::string Refusal(const Database::Sample& entry) {
 }  // namespace
 
 Lithona::Lithona(SDL_Renderer* renderer) {
-  if (std::optional<Database> stored = Database::FromUserStorage()) database = std::move(*stored);
+  if (std::optional<Database> stored = sampleFile.Load()) database = std::move(*stored);
+  saveProblem = sampleFile.problem;
   if (const std::string strip = FindDataFile("rocks.png"); !strip.empty())
     rockFrames = CutRockFrames(renderer, strip);
   InstallFont();
@@ -120,12 +121,20 @@ std::string Lithona::AddSample() {
 }
 
 bool Lithona::Save() {
-  if (!database.WriteToUserStorage()) {
-    saveProblem = std::string("Last sample not saved: ") + SDL_GetError();
+  if (!sampleFile.Save(database)) {
+    saveProblem = std::string("Last sample not saved: ") + SDL_GetError() + ". It is kept in memory only.";
     return false;
   }
   saveProblem.clear();
   return true;
+}
+
+void Lithona::Refresh() {
+  if (saveProblem.empty()) {
+    sampleFile.Reload(database);
+  } else if (sampleFile.CanRead()) {
+    Save();  // what waited in memory, merged with the file
+  }
 }
 
 }  // namespace lithona

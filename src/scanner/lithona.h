@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include "database.h"
+#include "sample_file_sync.h"
 
 namespace lithona {
 
@@ -38,11 +39,18 @@ class Lithona {
   // recorded (no rocks, no material, "Unknown"), why; the entry is then kept.
   std::string AddSample();
 
-  // Writes the store to the sample file. On failure keeps why in
-  // `saveProblem`, which the idle panel shows, and returns false; the store
-  // itself is unchanged either way, so the next successful save carries
-  // everything.
+  // Writes the store to the sample file, merged with what other windows
+  // saved there meanwhile, so the store then also holds their samples. On
+  // failure keeps why in `saveProblem`, which the idle panel shows, and
+  // returns false; no sample of the store is dropped either way, so the next
+  // successful save carries everything.
   bool Save();
+
+  // When the window gains focus: takes in what other windows saved since
+  // (the store keeps its own unsaved samples). While the file could not be
+  // read or saving failed, saves instead once the file can be read, so the
+  // samples kept in memory reach it at once.
+  void Refresh();
 
   // The scan value field and the keypad; true when `scanValue` changed.
   bool RenderInputPad();
@@ -69,8 +77,12 @@ class Lithona {
   // one that was refused (`refusedEntry`).
   std::string refusal;
   Database::Sample refusedEntry;
-  // Why the last save failed; empty once a save succeeds.
+  // Why the sample file could not be loaded or the last save failed; empty
+  // once a save succeeds.
   std::string saveProblem;
+  // What this window last read from or wrote to the sample file, which
+  // other windows may share.
+  SampleFileSync sampleFile;
 };
 
 }  // namespace lithona

@@ -36,15 +36,25 @@ SampleFileContents ParseSampleFile(std::string_view text) {
 }
 
 std::string FormatSampleFile(const Database& database) {
-  // Records are some 40 bytes: one allocation for the whole file.
-  constexpr size_t kTypicalLineBytes = 48;
+  return FormatSampleFile(database.samples);
+}
+
+std::string FormatSampleFile(const std::unordered_map<uint64_t, Database::Sample>& samples) {
   std::string text;
-  text.reserve(database.samples.size() * kTypicalLineBytes);
-  for (const auto& [id, sample] : database.samples) {
+  FormatSampleFile(samples, text);
+  return text;
+}
+
+void FormatSampleFile(const std::unordered_map<uint64_t, Database::Sample>& samples, std::string& text) {
+  // Records are some 40 bytes: one allocation for the whole file, none when
+  // `text` already has the room.
+  constexpr size_t kTypicalLineBytes = 48;
+  text.clear();
+  text.reserve(samples.size() * kTypicalLineBytes);
+  for (const auto& [id, sample] : samples) {
     AppendSampleRecord(text, sample);
     text += '\n';
   }
-  return text;
 }
 
 }  // namespace lithona

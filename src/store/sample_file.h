@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "database.h"
@@ -24,5 +25,10 @@ SampleFileContents ParseSampleFile(std::string_view text);
 // The whole file for `database`: every sample's record followed by "\n", in
 // the samples map's order.
 std::string FormatSampleFile(const Database& database);
+std::string FormatSampleFile(const std::unordered_map<uint64_t, Database::Sample>& samples);
+// The same into `text`, replacing what it held and reusing its memory: a
+// save after every sample then touches no fresh memory, which costs more
+// than the formatting itself on a machine where page faults are slow.
+void FormatSampleFile(const std::unordered_map<uint64_t, Database::Sample>& samples, std::string& text);
 
 }  // namespace lithona

@@ -16,14 +16,21 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
+size_t CountBlanks(std::string_view text) {
+  size_t count = 0;
+  while (count < text.size() && IsBlank(text[count]))
+    ++count;
+  return count;
+}
+
 // Reads a number of type T at the front of `text` (after any blanks) and
 // drops it from `text`. The number must end at a blank or at the end of the
-// line: "12ab" is no number, and neither is a value outside T's range.
+// line: "12ab" is no number, and neither is a value outside T's range. A
+// leading "+" is allowed, as people write it by hand; "+-1" is no number.
 template <typename T>
 std::optional<T> TakeNumber(std::string_view& text, int base) {
-  size_t start = 0;
-  while (start < text.size() && IsBlank(text[start]))
-    ++start;
+  size_t start = CountBlanks(text);
+  if (start + 1 < text.size() && text[start] == '+' && text[start + 1] != '-') ++start;
   T value{};
   const char* first = text.data() + start;
   const char* last = text.data() + text.size();
@@ -58,9 +65,11 @@ std::optional<Database::Sample> ParseSampleRecord(std::string_view line) {
   if (!scan) return std::nullopt;
   const std::optional<int32_t> quantity = TakeNumber<int32_t>(line, 10);
   if (!quantity) return std::nullopt;
-  // One separator, then the material as written: names may start with or
-  // contain blanks, and trimming them would change the name.
-  if (!line.empty()) line.remove_prefix(1);
+  // Every blank before the material goes: hand-written lines line their
+  // fields up with runs of spaces or tabs, and a recorded material never
+  // starts with a blank (the scanner trims it). Blanks inside and after the
+  // name are kept.
+  line.remove_prefix(CountBlanks(line));
   return Database::Sample{*id, *scan, *quantity, std::string(line)};
 }
 

@@ -11,11 +11,14 @@ namespace lithona {
 
 // Parses one line holding a sample's text record, without its line break;
 // white space before the id and every "\r" at the end (left by a "\r\n" line
-// break) are ignored. The material is everything after the single space that
-// follows the quantity, kept exactly, so every record that operator<< writes
-// reads back unchanged as long as its material holds no "\n" and does not end
-// in "\r". A line that ends right after the quantity has an empty material.
-// Nothing when a number is malformed or out of its type's range.
+// break) are ignored. Fields are separated by any run of blanks (spaces,
+// tabs) and numbers may carry a leading "+". The material is everything after
+// the blanks that follow the quantity, kept exactly, so every record that
+// operator<< writes reads back unchanged as long as its material holds no
+// "\n", does not start with a blank and does not end in "\r" (a recorded
+// material is trimmed, so it never does). A line that ends right after the
+// quantity has an empty material. Nothing when a number is malformed or out
+// of its type's range.
 std::optional<Database::Sample> ParseSampleRecord(std::string_view line);
 
 // Appends the sample's text record, as operator<< writes it, to `text`:
@@ -30,7 +33,8 @@ std::ostream& operator<<(std::ostream& out, const Database::Sample& sample);
 // the record is the rest of that one line (any "\r" before its "\n" excluded).
 // Sets the stream's fail bit, leaving `sample` as it was, when the line holds
 // no record. A record written by operator<< reads back unchanged as long as
-// its material holds no "\n" and does not end in "\r".
+// its material holds no "\n", does not start with a blank and does not end
+// in "\r".
 std::istream& operator>>(std::istream& in, Database::Sample& sample);
 
 }  // namespace lithona

@@ -14,5 +14,8 @@ constexpr const char* kTemporaryFileName = "data.txt.tmp";
 // A sample file with lines that could not be read is kept under this name (or
 // the next free one with ".2", ".3", ... added) before a save drops them.
 constexpr const char* kBackupFileName = "data.txt.bak";
+// Every window that saves the sample file holds an exclusive lock on this
+// file for the time of the save, so two saves never interleave.
+constexpr const char* kLockFileName = "data.txt.lock";
 
 }  // namespace lithona

@@ -8,7 +8,10 @@
 #include <SDL3/SDL.h>
 
 #include "database.h"
+#include "file_lock.h"
+#include "file_replacement.h"
 #include "sample_file.h"
+#include "sample_file_sync.h"
 #include "storage_location.h"
 
 namespace lithona {
@@ -20,7 +23,7 @@ constexpr int kMaxBackups = 100;
 // Closes the storage on every way out of a function.
 class OpenStorage {
  public:
-  OpenStorage() : storage_(SDL_OpenUserStorage(kStorageOrganization, kStorageApplication, 0)) {}
+  explicit OpenStorage(StorageOpener open = OpenUserStorage) : storage_(open()) {}
   ~OpenStorage() {
     if (storage_) SDL_CloseStorage(storage_);
   }
@@ -72,31 +75,6 @@ std::optional<std::string> KeepBackup(SDL_Storage* storage, std::string_view ori
   return std::nullopt;
 }
 
-// The next save drops the lines that could not be read, so the file as it is
-// now is kept beside it first.
-void KeepFileWithBadLines(SDL_Storage* storage, std::string_view original, size_t badLines) {
-  if (const std::optional<std::string> backup = KeepBackup(storage, original)) {
-    SDL_Log("%zu line(s) of %s could not be read; the whole file is kept as %s", badLines, kSampleFileName,
-            backup->c_str());
-  } else {
-    SDL_Log("Unable to back up database file: %s", SDL_GetError());
-  }
-}
-
-// Writes `text` to the temporary file and renames it over the sample file;
-// the rename replaces the old file in one step. On failure the old file is
-// untouched, the temporary one is removed and the SDL error describes what
-// failed.
-bool ReplaceSampleFile(SDL_Storage* storage, const std::string& text) {
-  if (SDL_WriteStorageFile(storage, kTemporaryFileName, text.data(), text.size()) &&
-      SDL_RenameStoragePath(storage, kTemporaryFileName, kSampleFileName))
-    return true;
-  const std::string error = SDL_GetError();
-  SDL_RemoveStoragePath(storage, kTemporaryFileName);
-  SDL_SetError("%s", error.c_str());
-  return false;
-}
-
 }  // namespace
 
 bool WaitUntilReady(SDL_Storage* storage, Uint64 timeoutMs) {
@@ -110,41 +88,51 @@ bool WaitUntilReady(SDL_Storage* storage, Uint64 timeoutMs) {
   return true;
 }
 
-std::optional<Database> LoadFromUserStorage() {
+SDL_Storage* OpenUserStorage() {
+  return SDL_OpenUserStorage(kStorageOrganization, kStorageApplication, 0);
+}
+
+bool WaitForUserStorage(StorageOpener open, Uint64 timeoutMs) {
+  const OpenStorage storage(open);
+  return storage.get() && WaitUntilReady(storage.get(), timeoutMs);
+}
+
+std::string UserStoragePath(const char* name) {
+  char* folder = SDL_GetPrefPath(kStorageOrganization, kStorageApplication);
+  if (!folder) return {};
+  std::string path = std::string(folder) + name;  // the folder ends in "/"
+  SDL_free(folder);
+  return path;
+}
+
+void KeepFileWithBadLines(std::string_view original, size_t badLines) {
   const OpenStorage storage;
-  if (!storage.get() || !WaitUntilReady(storage.get(), kStorageReadyTimeoutMs)) {
-    SDL_Log("Unable to open user storage: %s", SDL_GetError());
-    return std::nullopt;
+  std::optional<std::string> backup;
+  if (storage.get() && WaitUntilReady(storage.get(), kStorageReadyTimeoutMs))
+    backup = KeepBackup(storage.get(), original);
+  if (backup) {
+    SDL_Log("%zu line(s) of %s could not be read; the whole file is kept as %s", badLines, kSampleFileName,
+            backup->c_str());
+  } else {
+    SDL_Log("Unable to back up database file: %s", SDL_GetError());
   }
-  Uint64 size = 0;
-  if (!SDL_GetStorageFileSize(storage.get(), kSampleFileName, &size)) {
-    SDL_Log("Unable to get database file: %s", SDL_GetError());
-    return std::nullopt;
-  }
-  if (size == 0) {
-    SDL_Log("Database empty.\n");
-    return Database{};
-  }
-  const std::optional<std::string> text = ReadWholeFile(storage.get(), kSampleFileName, size);
-  if (!text) {
-    SDL_Log("Unable to read database file: %s", SDL_GetError());
-    return std::nullopt;
-  }
+}
 
-  const SampleFileContents contents = ParseSampleFile(*text);
-  for (const size_t line : contents.badLines)
-    SDL_Log("Skipping line %zu of %s: it is not a sample record", line, kSampleFileName);
-  if (!contents.badLines.empty()) KeepFileWithBadLines(storage.get(), *text, contents.badLines.size());
-
-  return Database::FromRecords(contents.records);
+std::optional<Database> LoadFromUserStorage() {
+  return SampleFileSync().Load();
 }
 
 bool SaveToUserStorage(const Database& database) {
-  const OpenStorage storage;
-  const bool written = storage.get() && WaitUntilReady(storage.get(), kStorageReadyTimeoutMs) &&
-                       ReplaceSampleFile(storage.get(), FormatSampleFile(database));
-  if (!written) SDL_Log("Failed to write to user storage: %s", SDL_GetError());
-  return written;
+  // A plain write, no merge; still under the lock, so that it never
+  // interleaves with a window's merging save.
+  const std::string path = UserStoragePath(kSampleFileName);
+  FileLock lock;
+  FileStamp written;
+  const bool saved = WaitForUserStorage(OpenUserStorage, kStorageReadyTimeoutMs) && !path.empty() &&
+                     lock.Lock(UserStoragePath(kLockFileName), kSaveLockTimeoutMs) &&
+                     ReplaceFile(path, kTemporaryFileName, FormatSampleFile(database), written);
+  if (!saved) SDL_Log("Failed to write to user storage: %s", SDL_GetError());
+  return saved;
 }
 
 }  // namespace lithona

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include <SDL3/SDL_storage.h>
 
@@ -17,17 +20,45 @@ constexpr Uint64 kStorageReadyTimeoutMs = 5000;
 // false with the SDL error set.
 bool WaitUntilReady(SDL_Storage* storage, Uint64 timeoutMs);
 
+// Opens a storage for the sample file; tests put a back end of their own in
+// its place.
+using StorageOpener = SDL_Storage* (*)();
+
+// SDL's user storage of this program (storage_location.h).
+SDL_Storage* OpenUserStorage();
+
+// Opens a storage with `open`, waits up to `timeoutMs` until it is ready and
+// closes it. False with the SDL error set when it cannot be opened or does
+// not get ready.
+bool WaitForUserStorage(StorageOpener open, Uint64 timeoutMs);
+
+// The full path of the file `name` in the user storage's folder, found the
+// way SDL's user storage finds it (SDL_GetPrefPath, which also creates the
+// folder). The sample file is read and replaced there with system calls,
+// since SDL's storage cannot sync a file, follow a link or keep a file's
+// permission bits. Empty, with the SDL error set, on failure.
+std::string UserStoragePath(const char* name);
+
+// Keeps `original`, the whole sample file as loaded, in which `badLines`
+// lines were no record, under the first free backup name, so that the next
+// save, which drops those lines, cannot lose them. Logs what it did.
+void KeepFileWithBadLines(std::string_view original, size_t badLines);
+
 // Reads the store from the sample file (kSampleFileName, storage_location.h)
-// in the user's storage; nothing when the file cannot be opened or read.
-// Failures are logged. A line that holds no record is logged and skipped, and
-// the file as it was is then kept as kBackupFileName (or the next free
-// kBackupFileName ".N") so that the next save cannot lose it.
+// in the user's storage, as SampleFileSync::Load does it; nothing when the
+// file cannot be opened or read. Failures are logged. A line that holds no
+// record is logged and skipped, and the file as it was is then kept as
+// kBackupFileName (or the next free kBackupFileName ".N") so that the next
+// save cannot lose it. A window that saves again later loads through a
+// SampleFileSync instead, which remembers what it read.
 std::optional<Database> LoadFromUserStorage();
 
 // Replaces the sample file in the user's storage with every sample of
-// `database`, one record a line, through a temporary file (kTemporaryFileName)
-// renamed over it; false (logged, the SDL error saying why, the old file
-// untouched) when it could not be replaced.
+// `database`, one record a line, under the save lock, as ReplaceFile does it
+// (durable, a link and the permission bits kept, a read-only file left
+// alone); false (logged, the SDL error saying why, the old file untouched)
+// when it could not be replaced. It merges nothing: a window that shares the
+// file with others saves through SampleFileSync.
 bool SaveToUserStorage(const Database& database);
 
 }  // namespace lithona

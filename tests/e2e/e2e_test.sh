@@ -18,6 +18,7 @@ source "$(dirname "$0")/../../tools/x11_session.sh"
 
 fail() {
   echo "FAIL: $*" >&2
+  [ -z "${E2E_SHOTS:-}" ] || import -window root "$E2E_SHOTS/failed.png"
   for log in "$work"/run*.log; do [ -f "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }; done
   exit 1
 }
@@ -115,6 +116,67 @@ wait_for 5 bash -c "[ \$(wc -l <'$sample_file') -eq 3 ]" || fail "Enter did not 
 grep -E -q '^[0-9a-f]+ 3050 1 Gold$' "$sample_file" || fail "the recorded sample is not 3050 1 Gold"
 stop_app_with_close_button
 
+# 5. Two windows on one file: each records a sample, and neither loses the
+# other's; focus moves between them with xdotool. (Moving a window with
+# xdotool on a bare X server leaves SDL with its old position, so clicks
+# would miss: the windows stay where they open, one above the other.)
+window_of() { xdotool search --all --onlyvisible --pid "$1" --name '^Lithona$' 2>/dev/null | head -n 1; }
+started_window_shows() { [ -n "$(window_of "$started_pid")" ]; }
+# Starts one more program; sets `started_pid`, `started_log`, `started_window`.
+start_another() {
+  run=$((run + 1))
+  started_log=$work/run$run.log
+  (cd "$work/cwd" && exec "$program") 2>"$started_log" &
+  started_pid=$!
+  track "$started_pid"
+  wait_for 15 started_window_shows || fail "window $run did not appear"
+  started_window=$(window_of "$started_pid")
+}
+start_another
+pid_a=$started_pid log_a=$started_log window_a=$started_window
+start_another
+pid_b=$started_pid log_b=$started_log window_b=$started_window
+before=$(lines_in_store)
+# A window that appears takes the keyboard focus for itself (SDL does), so
+# the focus is given again until it stays where it was put.
+focus_on() {
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    sleep 0.3
+    [ "$(xdotool getwindowfocus)" = "$1" ] && return 0
+  done
+  fail "window $1 did not keep the keyboard focus"
+}
+record_in() {  # record_in WINDOW LOG DIGITS...
+  window=$1 log=$2
+  shift 2
+  # The two windows lie on top of each other: the one raised takes the click.
+  xdotool windowraise "$window"
+  focus_on "$window"
+  keys "$@"
+  expect_log "Likely "
+  click 240 "$add_y"
+}
+record_in "$window_a" "$log_a" 9 1 5 0
+wait_for 5 bash -c "[ \$(wc -l <'$sample_file') -eq $((before + 1)) ]" || fail "the first window did not save"
+record_in "$window_b" "$log_b" 6 1 0 0
+wait_for 5 bash -c "[ \$(wc -l <'$sample_file') -eq $((before + 2)) ]" ||
+  fail "the second window's save lost a sample: $(lines_in_store) lines, not $((before + 2))"
+# The second window took the first one's sample in when it got the focus.
+log=$log_b
+expect_log "merged with it: $((before + 1)) samples"
+# Back to the first window: it takes the second one's sample in.
+focus_on "$window_a"
+log=$log_a
+expect_log "merged with it: $((before + 2)) samples"
+grep -E -q '^[0-9a-f]+ 6100 2 Gold$' "$sample_file" || fail "the second window's sample is not in the file"
+[ "$(grep -c -E '^[0-9a-f]+ 9150 3 Gold$' "$sample_file")" -ge 2 ] || fail "the first window's sample is not in the file"
+# E2E_SHOTS=DIR keeps a picture of the two windows, to look at.
+[ -z "${E2E_SHOTS:-}" ] || import -window root "$E2E_SHOTS/two_windows.png"
+for pid in "$pid_a" "$pid_b"; do kill "$pid"; done
+for pid in "$pid_a" "$pid_b"; do wait "$pid" || true; done
+
 # 4. Under a window manager, a drag on the title bar moves the borderless
 # window (the window manager carries the move out), and the close button at
 # the bar's end still closes it.
@@ -157,4 +219,4 @@ done
 moved || fail "dragging the title bar did not move the window ($before -> $(position))"
 stop_app_with_close_button
 
-echo "e2e: 4 scenarios passed"
+echo "e2e: 5 scenarios passed"

@@ -1,0 +1,404 @@
+// The sample file shared by several windows, and kept whole when it cannot be
+// read, written or replaced: SampleFileSync on real files in a temporary user
+// storage, and a second process (tests/sample_file_child.cpp) where another
+// user or a kill is needed.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "capture.h"
+#include "database.h"
+#include "sample_file.h"
+#include "sample_file_sync.h"
+#include "sample_merge.h"
+#include "samples.h"
+#include "storage_location.h"
+#include "store_expectations.h"
+#include "temp_user_storage.h"
+
+extern char** environ;
+
+namespace lithona::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::map<uint64_t, Sample> Ordered(const SampleMap& samples) {
+  return {samples.begin(), samples.end()};
+}
+
+// The samples the sample file holds now, read as loading reads them.
+std::map<uint64_t, Sample> InFile(const TempUserStorage& storage) {
+  return Ordered(SamplesOfFile(storage.Read(kSampleFileName)));
+}
+
+// Every test gets its own empty user storage; the log and trace lines are
+// captured.
+class SharedFile : public ::testing::Test {
+ protected:
+  // A window on the storage: what it loaded, or an empty store.
+  struct Window {
+    SampleFileSync sync;
+    Database store;
+    explicit Window(StorageOpener open = OpenUserStorage, Uint64 timeoutMs = kStorageReadyTimeoutMs)
+        : sync(open, timeoutMs) {
+      if (std::optional<Database> loaded = sync.Load()) store = std::move(*loaded);
+    }
+    void Record(const Sample& sample) { store.AddSample(sample); }
+  };
+
+  TempUserStorage storage;
+  CaptureSdlLog log;
+  CaptureStderr traces;
+};
+
+// Random adds, replacements and removals in two windows, each followed by a
+// save, through real files: the file always holds what applying every change
+// to it directly in save order gives, and each window after its save holds
+// exactly the file.
+TEST_F(SharedFile, RandomInterleavingsOfTwoWindowsLoseNothing) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    fs::remove_all(storage.Dir());
+    storage.Write(kSampleFileName, "1 3050 1 Gold\n");
+    std::map<uint64_t, Sample> expected = {{1, {1, 3050, 1, "Gold"}}};
+    Window windows[2];
+    uint64_t nextId = 2;
+    for (int step = 0; step < 30; ++step) {
+      Window& w = windows[random() % 2];
+      const unsigned kind = random() % 3;
+      if (kind == 0 || w.store.samples.empty()) {
+        const Sample added{nextId++, static_cast<int32_t>(3000 + random() % 10000), 1, "Gold"};
+        w.Record(added);
+        expected[added.id] = added;
+      } else {
+        auto it = w.store.samples.begin();
+        std::advance(it, random() % w.store.samples.size());
+        if (kind == 1) {
+          Sample replaced = it->second;
+          replaced.scan += 1 + static_cast<int32_t>(random() % 100);
+          w.Record(replaced);
+          expected[replaced.id] = replaced;
+        } else {
+          expected.erase(it->first);
+          w.store.samples.erase(it);
+          w.store.RecalculateProfiles();
+        }
+      }
+      ASSERT_TRUE(w.sync.Save(w.store)) << SDL_GetError();
+      ASSERT_EQ(InFile(storage), expected) << "step " << step;
+      ASSERT_EQ(Ordered(w.store.samples), expected) << "step " << step;
+      ExpectProfilesMatchSamples(w.store);
+    }
+  }
+}
+
+TEST_F(SharedFile, ASaveWithNoOtherWriterReadsNothingBack) {
+  Window window;
+  for (uint64_t id = 1; id <= 3; ++id) {
+    window.Record({id, 3050, 1, "Gold"});
+    ASSERT_TRUE(window.sync.Save(window.store));
+  }
+  EXPECT_FALSE(log.Contains("merged")) << "the file was read back";
+  EXPECT_EQ(InFile(storage).size(), 3u);
+}
+
+TEST_F(SharedFile, FocusTakesTheOtherWindowsSamplesAndKeepsUnsavedOnes) {
+  storage.Write(kSampleFileName, "1 3050 1 Gold\n");
+  Window a, b;
+  EXPECT_FALSE(a.sync.Reload(a.store)) << "nothing changed yet";
+  b.Record({2, 6100, 2, "Gold"});
+  ASSERT_TRUE(b.sync.Save(b.store));
+  // A sample of A's that its save did not carry yet (the save failed, say).
+  a.Record({3, 100, 1, "Tin"});
+  EXPECT_TRUE(a.sync.Reload(a.store));
+  EXPECT_EQ(Ordered(a.store.samples),
+            (std::map<uint64_t, Sample>{
+                {1, {1, 3050, 1, "Gold"}}, {2, {2, 6100, 2, "Gold"}}, {3, {3, 100, 1, "Tin"}}}));
+  ExpectProfilesMatchSamples(a.store);
+  EXPECT_EQ(InFile(storage).size(), 2u) << "a reload writes nothing";
+  EXPECT_FALSE(a.sync.Reload(a.store)) << "the same version twice";
+  ASSERT_TRUE(a.sync.Save(a.store));
+  EXPECT_EQ(InFile(storage), Ordered(a.store.samples));
+}
+
+// A file that exists but cannot be read is never replaced: a directory in
+// its place here (root reads any file; the permission case runs as another
+// user below).
+TEST_F(SharedFile, AnUnreadableFileRefusesSavesUntilItCanBeRead) {
+  fs::create_directories(storage.File(kSampleFileName) / "kept");
+  Window window;
+  EXPECT_NE(window.sync.problem.find("could not be read"), std::string::npos) << window.sync.problem;
+  EXPECT_NE(window.sync.problem.find("memory only"), std::string::npos);
+  EXPECT_TRUE(log.Contains("Unable to read database file: "));
+
+  window.Record({2, 6100, 2, "Gold"});
+  EXPECT_FALSE(window.sync.Save(window.store));
+  EXPECT_TRUE(fs::is_directory(storage.File(kSampleFileName) / "kept"));
+  EXPECT_EQ(window.store.samples.size(), 1u);
+
+  // Readable again, with samples of its own: both sides are kept.
+  fs::remove_all(storage.File(kSampleFileName));
+  storage.Write(kSampleFileName, "1 3050 1 Gold\n");
+  ASSERT_TRUE(window.sync.Save(window.store));
+  EXPECT_EQ(InFile(storage),
+            (std::map<uint64_t, Sample>{{1, {1, 3050, 1, "Gold"}}, {2, {2, 6100, 2, "Gold"}}}));
+  EXPECT_EQ(window.store.samples.size(), 2u);
+}
+
+// A storage back end that gets ready after a number of questions, counted
+// here: SampleFileSync takes a plain function to open its storage.
+int readyAfter = 0;
+int readyAsked = 0;
+SDL_Storage* OpenSlowStorage() {
+  SDL_StorageInterface iface;
+  SDL_INIT_INTERFACE(&iface);
+  iface.ready = [](void*) { return ++readyAsked > readyAfter; };
+  return SDL_OpenStorage(&iface, nullptr);
+}
+
+TEST_F(SharedFile, AStorageThatNeverGotReadyRefusesSavesUntilItIs) {
+  storage.Write(kSampleFileName, "1 3050 1 Gold\n");
+  readyAfter = 1 << 30;
+  readyAsked = 0;
+  Window window(OpenSlowStorage, 20);
+  EXPECT_NE(window.sync.problem.find("not ready"), std::string::npos) << window.sync.problem;
+  EXPECT_TRUE(log.Contains("Unable to open user storage: "));
+  window.Record({2, 6100, 2, "Gold"});
+  EXPECT_FALSE(window.sync.Save(window.store));
+  EXPECT_EQ(storage.Read(kSampleFileName), "1 3050 1 Gold\n");
+
+  readyAfter = readyAsked;  // ready from the next question on
+  ASSERT_TRUE(window.sync.Save(window.store));
+  EXPECT_EQ(InFile(storage).size(), 2u) << "the file's sample and the one kept in memory";
+}
+
+// What the file is (a link, its permission bits) survives a save; a file
+// that may not be written is left alone.
+TEST_F(SharedFile, ASaveKeepsTheFilesIdentity) {
+  const fs::path synced = storage.Root() / "synced";
+  fs::create_directories(synced);
+  { std::ofstream(synced / "samples.txt") << "1 3050 1 Gold\n"; }
+  fs::create_directories(storage.Dir());
+  fs::create_symlink(fs::relative(synced / "samples.txt", storage.Dir()), storage.File(kSampleFileName));
+  {
+    Window window;
+    window.Record({2, 6100, 2, "Gold"});
+    ASSERT_TRUE(window.sync.Save(window.store)) << SDL_GetError();
+  }
+  EXPECT_TRUE(fs::is_symlink(storage.File(kSampleFileName))) << "the link was replaced by a file";
+  EXPECT_EQ(InFile(storage).size(), 2u);
+  EXPECT_FALSE(fs::exists(synced / kTemporaryFileName));
+  EXPECT_FALSE(fs::exists(storage.File(kTemporaryFileName)));
+
+  for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0604)}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    fs::remove(storage.File(kSampleFileName));
+    storage.Write(kSampleFileName, "1 3050 1 Gold\n");
+    fs::permissions(storage.File(kSampleFileName), mode);
+    Window window;
+    window.Record({2, 6100, 2, "Gold"});
+    ASSERT_TRUE(window.sync.Save(window.store)) << SDL_GetError();
+    EXPECT_EQ(fs::status(storage.File(kSampleFileName)).permissions(), mode);
+  }
+
+  // Read-only: even root, whom the system would let write, leaves it.
+  fs::permissions(storage.File(kSampleFileName), fs::perms(0444));
+  const std::string before = storage.Read(kSampleFileName);
+  Window window;
+  window.Record({3, 100, 1, "Tin"});
+  SDL_ClearError();
+  EXPECT_FALSE(window.sync.Save(window.store));
+  EXPECT_NE(std::string(SDL_GetError()).find("read-only"), std::string::npos) << SDL_GetError();
+  EXPECT_EQ(storage.Read(kSampleFileName), before);
+  EXPECT_TRUE(log.Contains("Failed to write to user storage: "));
+}
+
+TEST_F(SharedFile, AStaleTemporaryFileIsReplaced) {
+  storage.Write(kTemporaryFileName, "half a line of a killed sa");
+  Window window;
+  window.Record({2, 6100, 2, "Gold"});
+  ASSERT_TRUE(window.sync.Save(window.store)) << SDL_GetError();
+  EXPECT_EQ(storage.Read(kSampleFileName), "2 6100 2 Gold\n");
+  EXPECT_FALSE(storage.Exists(kTemporaryFileName));
+}
+
+// A small file system of its own, mounted by the test, filled up.
+TEST_F(SharedFile, AFullFileSystemKeepsTheOldFile) {
+  const fs::path mountPoint = storage.Root() / kStorageOrganization;
+  fs::create_directories(mountPoint);
+  if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << "); this test needs root";
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{mountPoint};
+
+  storage.Write(kSampleFileName, "1 3050 1 Gold\n");
+  const std::string before = storage.Read(kSampleFileName);
+  Window window;
+  // The lock file exists before the file system fills up, so the save fails
+  // on the sample file itself.
+  ASSERT_TRUE(window.sync.Save(window.store));
+  {
+    std::ofstream filler(storage.File("filler"), std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  }
+  for (uint64_t id = 2; id < 2000; ++id)
+    window.Record({id, 3050, 1, "Gold with a long name to fill the disk"});
+  SDL_ClearError();
+  EXPECT_FALSE(window.sync.Save(window.store));
+  EXPECT_NE(std::string(SDL_GetError()).find("No space left"), std::string::npos) << SDL_GetError();
+  EXPECT_EQ(storage.Read(kSampleFileName), before);
+  EXPECT_FALSE(storage.Exists(kTemporaryFileName));
+}
+
+// Runs the child program with `args` as user and group 65534 from copies of
+// it and of SDL in `folder`, which that user can reach; returns its standard
+// output and sets `status` to its exit status.
+std::string RunChildAsNobody(const fs::path& folder, const std::vector<std::string>& args, int& status) {
+  const fs::path sdl = LITHONA_SDL_LIBRARY;
+  fs::create_directories(folder);
+  fs::copy_file(LITHONA_SAMPLE_FILE_CHILD, folder / "child", fs::copy_options::overwrite_existing);
+  fs::copy_file(sdl, folder / sdl.filename(), fs::copy_options::overwrite_existing);
+  fs::permissions(folder, fs::perms(0755));
+  std::vector<std::string> command = {
+      "/usr/bin/setpriv",         "--reuid=65534", "--regid=65534",
+      "--clear-groups",           "/usr/bin/env",  "LD_LIBRARY_PATH=" + folder.string(),
+      (folder / "child").string()};
+  command.insert(command.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : command)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  int out[2];
+  if (pipe(out) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(got));
+  close(out[0]);
+  status = -1;
+  if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) status = WEXITSTATUS(status);
+  return text;
+}
+
+// kSampleFileName left by another user, checked by a process of another user
+// (root reads everything): unreadable, it is kept and the save refused, also
+// when the user could write it; readable but not writable, the save is
+// refused as read-only.
+TEST_F(SharedFile, AnotherUsersFileIsKept) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the child as another user";
+  fs::create_directories(storage.Dir());
+  fs::permissions(storage.Root(), fs::perms(0755));
+  fs::permissions(storage.Root() / kStorageOrganization, fs::perms(0755));
+  ASSERT_EQ(chown(storage.Dir().c_str(), 65534, 65534), 0);
+  struct Case {
+    fs::perms mode;
+    const char* problem;  // on loading, or empty
+    const char* refusal;
+  };
+  // 602: the other user may write the file but not read it, so only the
+  // refusal to replace what could not be read keeps it.
+  for (const Case c : {Case{fs::perms(0600), "Permission denied", "Permission denied"},
+                       Case{fs::perms(0602), "Permission denied", "Permission denied"},
+                       Case{fs::perms(0644), "", "read-only"}}) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    storage.Write(kSampleFileName, "1 3050 1 Gold\n");
+    fs::permissions(storage.File(kSampleFileName), c.mode);
+    int status = 0;
+    const std::string out = RunChildAsNobody(storage.Root() / "bin", {"add", "6100"}, status);
+    EXPECT_EQ(status, 1) << out;
+    if (*c.problem) {
+      EXPECT_NE(out.find(std::string("problem: ") + kSampleFileName + " could not be read: "),
+                std::string::npos)
+          << out;
+      EXPECT_NE(out.find(c.problem), std::string::npos) << out;
+    }
+    EXPECT_NE(out.find(std::string("refused: ")), std::string::npos) << out;
+    EXPECT_NE(out.find(c.refusal), std::string::npos) << out;
+    EXPECT_EQ(storage.Read(kSampleFileName), "1 3050 1 Gold\n");
+    EXPECT_FALSE(storage.Exists(kTemporaryFileName));
+  }
+}
+
+// A process that saves in a loop, killed at random moments: the file always
+// reads whole and holds every sample whose save had returned.
+TEST_F(SharedFile, KilledInTheMiddleOfSavesNothingAcknowledgedIsLost) {
+  std::mt19937 random(3);
+  std::set<uint64_t> acknowledged;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(12);
+  int kills = 0;
+  while (kills < 40 && std::chrono::steady_clock::now() < deadline) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string program = LITHONA_SAMPLE_FILE_CHILD, mode = "save-loop";
+    char* argv[] = {program.data(), mode.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(20000 + random() % 200000));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ++kills;
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
+      text.append(buffer, static_cast<size_t>(got));
+    close(out[0]);
+    // Only whole lines were acknowledged; a line cut by the kill was not.
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+      acknowledged.insert(std::stoull(text.substr(start, end - start), nullptr, 16));
+
+    const std::string file = storage.Read(kSampleFileName);
+    const SampleFileContents contents = ParseSampleFile(file);
+    ASSERT_TRUE(contents.badLines.empty()) << "kill " << kills << ": the file does not read whole";
+    ASSERT_TRUE(file.empty() || file.back() == '\n') << "kill " << kills;
+    std::set<uint64_t> ids;
+    for (const Sample& record : contents.records)
+      ids.insert(record.id);
+    for (const uint64_t id : acknowledged)
+      ASSERT_TRUE(ids.contains(id)) << "kill " << kills << ": acknowledged sample " << std::hex << id
+                                    << " lost";
+  }
+  EXPECT_GE(kills, 10);
+  EXPECT_GT(acknowledged.size(), 10u) << "the child hardly saved at all";
+}
+
+}  // namespace
+}  // namespace lithona::test

@@ -16,8 +16,10 @@ bool Engine::Start() {
   // SDL 3.2 takes Wayland over X11 by itself only from a compositor with the
   // fifo protocol, which the Wayland desktops of Debian 12 lack: asked first,
   // Wayland gives a Wayland session a native window instead of XWayland's,
-  // and X11 stays for everywhere else. SDL_VIDEO_DRIVER still decides when set.
-  SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "wayland,x11");
+  // and X11 stays for everywhere else. Only on a Wayland session: elsewhere
+  // the attempt would only add libwayland's complaint to a failed start.
+  // SDL_VIDEO_DRIVER still decides when set.
+  if (SDL_getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "wayland,x11");
   if (!SDL_Init(SDL_INIT_VIDEO)) return Fail("Unable to start the video subsystem");
   // Created hidden, as SDL_CreateWindowAndRenderer does, so a renderer that
   // has to recreate the window shows no flash; two calls so that the message

@@ -9,6 +9,11 @@ program=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_DATA_HOME=$work/data
+# A login session always has a runtime directory; without one libwayland adds
+# its own complaint when SDL looks for a Wayland compositor. An empty one holds
+# no compositor's socket, so no display is found there either.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 failures=0
 # expect_one_line WHAT PREFIX ENV...: runs the program under `env ENV...`.

@@ -116,12 +116,22 @@ std::string Lithona::AddSample() {
   quantity = 0;
   material.clear();
   refusal.clear();
-  Save();
+  // With nothing unsaved, the store is the file plus this sample, which is
+  // what appending the one line needs; else the whole store goes out.
+  if (saveProblem.empty() && sampleFile.problem.empty()) {
+    Saved(sampleFile.Append(database, entry));
+  } else {
+    Save();
+  }
   return {};
 }
 
 bool Lithona::Save() {
-  if (!sampleFile.Save(database)) {
+  return Saved(sampleFile.Save(database));
+}
+
+bool Lithona::Saved(bool saved) {
+  if (!saved) {
     saveProblem = std::string("Last sample not saved: ") + SDL_GetError() + ". It is kept in memory only.";
     return false;
   }

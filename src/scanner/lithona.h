@@ -34,9 +34,9 @@ class Lithona {
   // store's prediction and writes a "Likely ..." line to standard error.
   void PredictType();
 
-  // Records the entry as a new sample, resets it and rewrites the sample
-  // file. Returns an empty string when recorded, or, when the entry cannot be
-  // recorded (no rocks, no material, "Unknown"), why; the entry is then kept.
+  // Records the entry as a new sample, resets it and saves it to the sample
+  // file (appending its line when nothing else waits to be saved). Returns an empty string when recorded, or,
+  // when the entry cannot be recorded (no rocks, no material, "Unknown"), why; the entry is then kept.
   std::string AddSample();
 
   // Writes the store to the sample file, merged with what other windows
@@ -83,6 +83,10 @@ class Lithona {
   // What this window last read from or wrote to the sample file, which
   // other windows may share.
   SampleFileSync sampleFile;
+
+ private:
+  // Keeps why a save failed in `saveProblem`, or clears it; returns `saved`.
+  bool Saved(bool saved);
 };
 
 }  // namespace lithona

@@ -59,6 +59,15 @@ bool FollowLinks(const std::string& path, std::string& target) {
   return SystemError("Can't follow", path);
 }
 
+// Whether the file `target` (described by `info`) may be written; false with
+// the SDL error saying so when not. Read-only is what the mode says, also for
+// root, whom the system lets write anyway: a user who took the write bits
+// away meant it.
+bool Writable(const std::string& target, const struct stat& info) {
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && access(target.c_str(), W_OK) == 0) return true;
+  return SDL_SetError("%s is read-only; it was not replaced", target.c_str());
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = write(fd, bytes.data(), bytes.size());
@@ -171,11 +180,7 @@ bool ReplaceFile(const std::string& path, const char* temporaryName, std::string
   int mode = -1;
   struct stat info;
   if (stat(target.c_str(), &info) == 0) {
-    // Read-only is what the mode says, also for root, whom the system lets
-    // write anyway: a user who took the write bits away meant it.
-    const bool writable =
-        (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && access(target.c_str(), W_OK) == 0;
-    if (!writable) return SDL_SetError("%s is read-only; it was not replaced", target.c_str());
+    if (!Writable(target, info)) return false;
     mode = static_cast<int>(info.st_mode & 07777);
   } else if (errno != ENOENT) {
     return SystemError("Can't look at", target);
@@ -191,6 +196,44 @@ bool ReplaceFile(const std::string& path, const char* temporaryName, std::string
   }
   SyncFolder(folder);
   return true;
+}
+
+AppendOutcome AppendToFile(const std::string& path, const FileStamp& expected, std::string_view line,
+                           FileStamp& written) {
+  std::string target;
+  struct stat info;
+  // Whatever keeps the file from being looked at is left to the full save,
+  // which says why.
+  if (!FollowLinks(path, target) || stat(target.c_str(), &info) != 0) return AppendOutcome::kNotAppended;
+  if (!Writable(target, info)) return AppendOutcome::kFailed;
+  const int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) return AppendOutcome::kNotAppended;
+  AppendOutcome outcome = AppendOutcome::kNotAppended;
+  char last = '\n';
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || StampOf(info) != expected) {
+    // Not the version the caller knows (or not a file at all).
+  } else if (info.st_size > 0 && pread(fd, &last, 1, info.st_size - 1) != 1) {
+    // An end that cannot be read is no known end.
+  } else if (last != '\n') {
+    // The last line has no line break: appended to, it would become another
+    // record. A full save puts every record on a line of its own.
+  } else {
+    const ssize_t put = write(fd, line.data(), line.size());
+    struct stat after;
+    if (put == static_cast<ssize_t>(line.size()) && fdatasync(fd) == 0 && fstat(fd, &after) == 0) {
+      written = StampOf(after);
+      outcome = AppendOutcome::kAppended;
+    } else if (ftruncate(fd, info.st_size) != 0) {
+      // A cut line would read as another record or a bad line, and the full
+      // save must not go ahead over a file in an unknown state.
+      SystemError("Can't take back a partly written line in", target);
+      outcome = AppendOutcome::kFailed;
+    }
+  }
+  // Once fdatasync returned, the line is on the disk; an error of close
+  // cannot take that back.
+  close(fd);
+  return outcome;
 }
 
 }  // namespace lithona

@@ -43,4 +43,23 @@ bool ReadFileWithStamp(const std::string& path, std::string& bytes, FileStamp& s
 bool ReplaceFile(const std::string& path, const char* temporaryName, std::string_view bytes,
                  FileStamp& written);
 
+// What AppendToFile did.
+enum class AppendOutcome {
+  kAppended,     // the line is in the file and on the disk
+  kNotAppended,  // nothing changed; a full replacement should be done instead
+  kFailed,       // refused (a read-only file): the SDL error says why
+};
+
+// Appends `line` (one or more whole lines, each ended by "\n") to the file at
+// `path` (symbolic links followed) in one write, and makes it durable; on
+// success `written` is the file's new stamp. Appends only when the file is
+// the version `expected` names and ends with a line break (or is empty), so
+// the line joins no other; otherwise nothing is changed and kNotAppended
+// says to replace the file instead. A file without write permission is
+// refused as ReplaceFile refuses it. When the write or the flush fails, the
+// file is cut back to its old size before kNotAppended is returned, so no
+// part of the line stays behind; kFailed when it cannot be cut back.
+AppendOutcome AppendToFile(const std::string& path, const FileStamp& expected, std::string_view line,
+                           FileStamp& written);
+
 }  // namespace lithona

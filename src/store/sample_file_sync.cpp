@@ -8,6 +8,7 @@
 #include "file_lock.h"
 #include "sample_file.h"
 #include "sample_merge.h"
+#include "sample_record.h"
 #include "storage_location.h"
 
 namespace lithona {
@@ -65,28 +66,62 @@ std::optional<Database> SampleFileSync::Load() {
 bool SampleFileSync::Save(Database& database) {
   const std::string path = UserStoragePath(kSampleFileName);
   FileLock lock;
-  FileStamp now;
-  bool saved = WaitForUserStorage(open_, readyTimeoutMs_) && !path.empty() &&
-               lock.Lock(UserStoragePath(kLockFileName), kSaveLockTimeoutMs) && StampFile(path, now);
-  // Another window saved since (or this one never could read the file): its
-  // samples join this window's first. A file that vanished is written anew
-  // from this window's store.
-  if (saved && now.exists && !(known_ && now == stamp_)) saved = MergeFile(path, database);
+  const bool saved = StartSave(path, lock) && SaveLocked(path, database);
+  if (!saved) SDL_Log("Failed to write to user storage: %s", SDL_GetError());
+  return saved;
+}
+
+bool SampleFileSync::Append(Database& database, const Database::Sample& added) {
+  const std::string path = UserStoragePath(kSampleFileName);
+  FileLock lock;
+  bool saved = StartSave(path, lock);
   if (saved) {
-    // Formatted into the buffer of the save before last, which the swap below
-    // keeps: see FormatSampleFile.
-    FormatSampleFile(database.samples, pending_);
+    AppendOutcome outcome = AppendOutcome::kNotAppended;
+    std::string line;
     FileStamp written;
-    saved = ReplaceFile(path, kTemporaryFileName, pending_, written);
-    if (saved) {
-      std::swap(baseline_, pending_);
+    // Only onto the version this window knows: AppendToFile compares the
+    // stamp, and a file that vanished is written anew by the full save.
+    if (known_ && stamp_.exists) {
+      AppendSampleRecord(line, added);
+      line += '\n';
+      outcome = AppendToFile(path, stamp_, line, written);
+    }
+    if (outcome == AppendOutcome::kAppended) {
+      // The baseline has room for thousands of lines (FormatSampleFile
+      // reserves it), so this seldom copies it.
+      baseline_ += line;
       stamp_ = written;
-      known_ = true;
       problem.clear();
+    } else {
+      saved = outcome == AppendOutcome::kNotAppended && SaveLocked(path, database);
     }
   }
   if (!saved) SDL_Log("Failed to write to user storage: %s", SDL_GetError());
   return saved;
+}
+
+bool SampleFileSync::StartSave(const std::string& path, FileLock& lock) {
+  return WaitForUserStorage(open_, readyTimeoutMs_) && !path.empty() &&
+         lock.Lock(UserStoragePath(kLockFileName), kSaveLockTimeoutMs);
+}
+
+bool SampleFileSync::SaveLocked(const std::string& path, Database& database) {
+  FileStamp now;
+  if (!StampFile(path, now)) return false;
+  // Another window saved since (or this one never could read the file): its
+  // samples join this window's first. A file that vanished is written anew
+  // from this window's store.
+  if (now.exists && !(known_ && now == stamp_) && !MergeFile(path, database)) return false;
+  // Formatted into the buffer of the save before last, which the swap below
+  // keeps: see FormatSampleFile.
+  FormatSampleFile(database.samples, pending_);
+  FileStamp written;
+  if (!ReplaceFile(path, kTemporaryFileName, pending_, written)) return false;
+  std::swap(baseline_, pending_);
+  stamp_ = written;
+  known_ = true;
+  problem.clear();
+  return true;
 }
 
 bool SampleFileSync::Reload(Database& database) {

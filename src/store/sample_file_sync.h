@@ -6,6 +6,7 @@
 #include <SDL3/SDL_storage.h>
 
 #include "database.h"
+#include "file_lock.h"
 #include "file_replacement.h"
 #include "user_storage.h"
 
@@ -22,7 +23,9 @@ namespace lithona {
 // this window knows, the store is written as it is and nothing is read back;
 // otherwise the file is read and this window's changes are folded into it
 // (MergeSamples), and the store becomes what was written. A file that exists
-// but cannot be read is never replaced.
+// but cannot be read is never replaced. Recording one sample onto the
+// version this window knows only appends its line (Append): a full save of
+// 100,000 samples would flush megabytes to the disk for it.
 class SampleFileSync {
  public:
   explicit SampleFileSync(StorageOpener open = OpenUserStorage,
@@ -41,6 +44,15 @@ class SampleFileSync {
   // samples merged so far).
   bool Save(Database& database);
 
+  // Records `added` in the file: `database` must be the file as this window
+  // last read or wrote it plus `added` alone (already in it), as after
+  // recording a sample with no unsaved change. When the file is still that
+  // version and ends with a line break, the sample's line is appended to it
+  // (the file stays the same file, and only the line is flushed); otherwise,
+  // or when the append fails, this does what Save does, so nothing is lost.
+  // A read-only file is refused as Save refuses it. True and false as Save.
+  bool Append(Database& database, const Database::Sample& added);
+
   // When the file changed since this window last read or wrote it, folds the
   // file into `database` as a save would (keeping this window's unsaved
   // changes) without writing. True when `database` changed. Errors are left
@@ -56,6 +68,10 @@ class SampleFileSync {
   std::string problem;
 
  private:
+  // Waits for the storage and takes the lock beside the file.
+  bool StartSave(const std::string& path, FileLock& lock);
+  // Save's work once the lock is held.
+  bool SaveLocked(const std::string& path, Database& database);
   // Reads the file as it is now and merges it into `database`; the file's
   // version becomes the baseline. False when it cannot be read.
   bool MergeFile(const std::string& path, Database& database);

@@ -2,12 +2,13 @@
 // user's process (permissions), or one killed in the middle of a save. It
 // uses the user storage that XDG_DATA_HOME names, like the program.
 //
-//   sample_file_child add SCAN      loads, records one Gold sample of SCAN,
-//                                   saves; prints "saved ID" or "refused:
+//   sample_file_child add SCAN      loads, records one Gold sample of SCAN
+//                                   as the program does (Append); prints "saved ID" or "refused:
 //                                   REASON", after "problem: ..." when the
 //                                   load failed. Exit status 0 when saved.
-//   sample_file_child save-loop     loads, then records and saves one sample
-//                                   after another, printing each id (hex)
+//   sample_file_child save-loop     loads, then records one sample after
+//                                   another, saving them by turns with
+//                                   Append and Save, printing each id (hex)
 //                                   once its save has returned true, until
 //                                   it is killed.
 #include <cstdio>
@@ -26,7 +27,7 @@ using lithona::Database;
 int Add(lithona::SampleFileSync& sync, Database& database, int32_t scan) {
   const Database::Sample sample{Database::GenerateID(), scan, 1, "Gold"};
   database.AddSample(sample);
-  if (!sync.Save(database)) {
+  if (!sync.Append(database, sample)) {
     std::printf("refused: %s\n", SDL_GetError());
     return 1;
   }
@@ -38,7 +39,7 @@ int SaveLoop(lithona::SampleFileSync& sync, Database& database) {
   for (int32_t scan = 3000;; ++scan) {
     const Database::Sample sample{Database::GenerateID(), scan, 1, "Gold"};
     database.AddSample(sample);
-    if (!sync.Save(database)) {
+    if (!(scan % 2 ? sync.Append(database, sample) : sync.Save(database))) {
       std::fprintf(stderr, "save failed: %s\n", SDL_GetError());
       return 1;
     }

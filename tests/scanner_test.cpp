@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <SDL3_image/SDL_image.h>
@@ -7,6 +9,7 @@
 #include <memory>
 
 #include "capture.h"
+#include "sample_merge.h"
 #include "samples.h"
 #include "storage_location.h"
 #include "ui_harness.h"
@@ -200,6 +203,39 @@ TEST_F(Scanner, AFailedSaveKeepsTheSampleAndSaysSo) {
   EXPECT_TRUE(ui.scanner->saveProblem.empty());
   const std::string file = StoredFile();
   EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 2);
+}
+
+// Recording appends the sample's line while nothing else waits to be saved.
+// After a refused save the store holds more than the file plus the new
+// sample, so recording writes the whole store: appending only the new line
+// would leave the refused sample out of the file for good (a chmod does not
+// change the stamp the append compares).
+TEST_F(Scanner, AddSampleAppendsOnlyWhenNothingElseWaitsToBeSaved) {
+  CaptureStderr err;
+  const fs::path file = ui.storage.File(kSampleFileName);
+  const auto record = [&](int32_t scan) {
+    ui.scanner->scanValue = scan;
+    ui.scanner->quantity = 1;
+    ui.scanner->material = "Gold";
+    ASSERT_EQ(ui.scanner->AddSample(), "");
+  };
+  record(3100);
+  const std::string first = StoredFile();
+  struct stat before {};
+  ASSERT_EQ(stat(file.c_str(), &before), 0);
+  record(3200);
+  struct stat after {};
+  ASSERT_EQ(stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced, not appended to";
+  EXPECT_EQ(StoredFile().rfind(first, 0), 0u) << StoredFile();
+
+  fs::permissions(file, fs::perms(0444));
+  record(3300);
+  EXPECT_FALSE(ui.scanner->saveProblem.empty());
+  fs::permissions(file, fs::perms(0644));
+  record(3400);
+  EXPECT_TRUE(ui.scanner->saveProblem.empty()) << ui.scanner->saveProblem;
+  EXPECT_EQ(SamplesOfFile(StoredFile()).size(), 4u) << StoredFile();
 }
 
 // A sample file that exists but cannot be read (a directory in its place;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -63,6 +64,11 @@ class SharedFile : public ::testing::Test {
       if (std::optional<Database> loaded = sync.Load()) store = std::move(*loaded);
     }
     void Record(const Sample& sample) { store.AddSample(sample); }
+    // What recording a sample does when nothing else waits to be saved.
+    bool RecordAndAppend(const Sample& sample) {
+      store.AddSample(sample);
+      return sync.Append(store, sample);
+    }
   };
 
   TempUserStorage storage;
@@ -88,8 +94,17 @@ TEST_F(SharedFile, RandomInterleavingsOfTwoWindowsLoseNothing) {
       const unsigned kind = random() % 3;
       if (kind == 0 || w.store.samples.empty()) {
         const Sample added{nextId++, static_cast<int32_t>(3000 + random() % 10000), 1, "Gold"};
-        w.Record(added);
         expected[added.id] = added;
+        // Half of the adds as recording does them: only the line is
+        // appended, so the next save's merge depends on the baseline having
+        // taken it in.
+        if (random() % 2) {
+          ASSERT_TRUE(w.RecordAndAppend(added)) << SDL_GetError();
+          ASSERT_EQ(InFile(storage), expected) << "step " << step;
+          ASSERT_EQ(Ordered(w.store.samples), expected) << "step " << step;
+          continue;
+        }
+        w.Record(added);
       } else {
         auto it = w.store.samples.begin();
         std::advance(it, random() % w.store.samples.size());
@@ -120,6 +135,98 @@ TEST_F(SharedFile, ASaveWithNoOtherWriterReadsNothingBack) {
   }
   EXPECT_FALSE(log.Contains("merged")) << "the file was read back";
   EXPECT_EQ(InFile(storage).size(), 3u);
+}
+
+// Recording one sample onto the version of the file this window knows
+// appends its line to that same file (same inode, same permission bits, a
+// link stays a link); in every other case the full save runs, merging, and
+// nothing is lost.
+TEST_F(SharedFile, RecordingAppendsOnlyOntoTheVersionThisWindowKnows) {
+  const std::string added = "2 6100 2 Gold\n";
+  struct Case {
+    const char* what;
+    std::string text;                 // the file before the window loads it
+    bool linked;                      // kSampleFileName is a link to the file in another folder
+    std::function<void()> meanwhile;  // between the load and the record
+    bool appended;
+    std::vector<uint64_t> expected;  // the ids in the file and the store after
+  };
+  const std::vector<Case> cases = {
+      {"a file that ends with a line break", "1 3050 1 Gold\n", false, {}, true, {1, 2}},
+      {"an empty file", "", false, {}, true, {2}},
+      {"through a symbolic link", "1 3050 1 Gold\n", true, {}, true, {1, 2}},
+      {"a last line without a line break", "1 3050 1 Gold", false, {}, false, {1, 2}},
+      {"another window saved meanwhile",
+       "1 3050 1 Gold\n",
+       false,
+       [] {
+         Window other;
+         other.Record({3, 100, 1, "Tin"});
+         ASSERT_TRUE(other.sync.Save(other.store));
+       },
+       false,
+       {1, 2, 3}},
+      {"the file vanished",
+       "1 3050 1 Gold\n",
+       false,
+       [&] { fs::remove(storage.File(kSampleFileName)); },
+       false,
+       {1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(storage.Dir());
+    fs::create_directories(storage.Dir());
+    fs::path file = storage.File(kSampleFileName);
+    if (c.linked) {
+      const fs::path synced = storage.Root() / "synced";
+      fs::create_directories(synced);
+      fs::create_symlink(fs::relative(synced / "samples.txt", storage.Dir()), file);
+      file = synced / "samples.txt";
+    }
+    { std::ofstream(file, std::ios::binary) << c.text; }
+    fs::permissions(file, fs::perms(0640));
+    Window window;
+    if (c.meanwhile) c.meanwhile();
+    struct stat before {};
+    const bool existed = stat(file.c_str(), &before) == 0;
+    const std::string old = storage.Read(kSampleFileName);
+
+    ASSERT_TRUE(window.RecordAndAppend({2, 6100, 2, "Gold"})) << SDL_GetError();
+    struct stat after {};
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    if (c.appended) {
+      EXPECT_EQ(storage.Read(kSampleFileName), old + added);
+      EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    }
+    const std::map<uint64_t, Sample> known = {
+        {1, {1, 3050, 1, "Gold"}}, {2, {2, 6100, 2, "Gold"}}, {3, {3, 100, 1, "Tin"}}};
+    std::map<uint64_t, Sample> expected;
+    for (const uint64_t id : c.expected)
+      expected[id] = known.at(id);
+    EXPECT_EQ(InFile(storage), expected);
+    EXPECT_EQ(Ordered(window.store.samples), expected);
+    EXPECT_EQ(storage.Read(kSampleFileName).back(), '\n');
+    if (existed) EXPECT_EQ(after.st_mode & 07777, 0640u) << "permission bits changed";
+    EXPECT_EQ(fs::is_symlink(storage.File(kSampleFileName)), c.linked);
+    EXPECT_FALSE(storage.Exists(kTemporaryFileName));
+  }
+}
+
+// The same rule as for a whole save: even root, whom the system would let
+// write, leaves a read-only file alone, and does not fall back to replacing
+// it.
+TEST_F(SharedFile, ARecordedSampleIsNotAppendedToAReadOnlyFile) {
+  storage.Write(kSampleFileName, "1 3050 1 Gold\n");
+  fs::permissions(storage.File(kSampleFileName), fs::perms(0444));
+  Window window;
+  SDL_ClearError();
+  EXPECT_FALSE(window.RecordAndAppend({2, 6100, 2, "Gold"}));
+  EXPECT_NE(std::string(SDL_GetError()).find("read-only"), std::string::npos) << SDL_GetError();
+  EXPECT_EQ(storage.Read(kSampleFileName), "1 3050 1 Gold\n");
+  EXPECT_EQ(fs::status(storage.File(kSampleFileName)).permissions(), fs::perms(0444));
+  EXPECT_EQ(window.store.samples.size(), 2u) << "the sample stays in memory";
+  EXPECT_TRUE(log.Contains("Failed to write to user storage: "));
 }
 
 TEST_F(SharedFile, FocusTakesTheOtherWindowsSamplesAndKeepsUnsavedOnes) {
@@ -274,6 +381,39 @@ TEST_F(SharedFile, AFullFileSystemKeepsTheOldFile) {
   EXPECT_FALSE(storage.Exists(kTemporaryFileName));
 }
 
+// An append that runs out of room part-way through its line: the part that
+// was written is taken back, so the file does not end in a cut record (which
+// would read as another sample or a bad line), and the full save that
+// follows fails as well, keeping the file.
+TEST_F(SharedFile, AnAppendCutShortByAFullFileSystemLeavesNoPartOfTheLine) {
+  const fs::path mountPoint = storage.Root() / kStorageOrganization;
+  fs::create_directories(mountPoint);
+  if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << "); this test needs root";
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{mountPoint};
+
+  // A file 10 bytes short of a whole page: the first 10 bytes of the next
+  // line fit, the rest needs a page the full file system does not have.
+  const std::string text = "1 3050 1 " + std::string(4096 - 10 - 10, 'G') + "\n";
+  storage.Write(kSampleFileName, text);
+  storage.Write(kLockFileName, "");
+  Window window;
+  {
+    std::ofstream filler(storage.File("filler"), std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  }
+  SDL_ClearError();
+  EXPECT_FALSE(window.RecordAndAppend({2, 6100, 2, "Gold with a name longer than ten bytes"}));
+  EXPECT_NE(std::string(SDL_GetError()).find("No space left"), std::string::npos) << SDL_GetError();
+  EXPECT_EQ(storage.Read(kSampleFileName), text);
+  EXPECT_EQ(window.store.samples.size(), 2u) << "the sample stays in memory";
+}
+
 // Runs the child program with `args` as user and group 65534 from copies of
 // it and of SDL in `folder`, which that user can reach; returns its standard
 // output and sets `status` to its exit status.
@@ -351,8 +491,9 @@ TEST_F(SharedFile, AnotherUsersFileIsKept) {
   }
 }
 
-// A process that saves in a loop, killed at random moments: the file always
-// reads whole and holds every sample whose save had returned.
+// A process that saves in a loop, appending every other sample, killed at
+// random moments: the file always reads whole and holds every sample whose
+// save had returned.
 TEST_F(SharedFile, KilledInTheMiddleOfSavesNothingAcknowledgedIsLost) {
   std::mt19937 random(3);
   std::set<uint64_t> acknowledged;

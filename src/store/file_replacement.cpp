@@ -206,7 +206,9 @@ AppendOutcome AppendToFile(const std::string& path, const FileStamp& expected, s
   // which says why.
   if (!FollowLinks(path, target) || stat(target.c_str(), &info) != 0) return AppendOutcome::kNotAppended;
   if (!Writable(target, info)) return AppendOutcome::kFailed;
-  const int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  // Read and write: the last byte tells whether the file ends with a line
+  // break, and it is read from the very file the line goes to.
+  const int fd = open(target.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
   if (fd < 0) return AppendOutcome::kNotAppended;
   AppendOutcome outcome = AppendOutcome::kNotAppended;
   char last = '\n';

@@ -5,6 +5,8 @@
 
 #include "bench_support.h"
 #include "database.h"
+#include "headless_program.h"
+#include "lithona.h"
 #include "sample_file_sync.h"
 
 namespace lithona::bench {
@@ -24,11 +26,32 @@ void BM_Predict1000Materials(benchmark::State& state) {
 }
 BENCHMARK(BM_Predict1000Materials);
 
-// What Lithona::AddSample does with the store: a fresh identifier, the store
-// update (with its log line) and the save of the whole sample file, here with
-// 100,000 samples stored and no other window: the save finds the file as it
-// left it, so it reads nothing back.
+// Recording one sample with 100,000 stored and no other window, as the Add
+// button does it: Lithona::AddSample on the headless program (a fresh
+// identifier, the store update with its log line, and the sample's line
+// appended to the file and flushed).
 void BM_RecordOneSampleWith100kStored(benchmark::State& state) {
+  const QuietStderr quiet;
+  test::HeadlessProgram program;
+  Lithona& scanner = *program.scanner;
+  scanner.database = StoreOf(MakeSamples(kManySamples, 50, kManySamples));
+  if (!scanner.Save()) state.SkipWithError("cannot write the sample file");
+  for (auto _ : state) {
+    scanner.scanValue = 9150;
+    scanner.quantity = 3;
+    scanner.material = "Gold 0";
+    if (!scanner.AddSample().empty() || !scanner.saveProblem.empty())
+      state.SkipWithError("the sample was not recorded");
+  }
+  state.counters["samples"] = static_cast<double>(scanner.database.samples.size());
+}
+BENCHMARK(BM_RecordOneSampleWith100kStored)->Unit(benchmark::kMillisecond);
+
+// The whole-file save that recording makes when it cannot append (after a
+// failed save, say), and that every other change of the store makes: the
+// store update and the save of all 100,000 samples, with no other window, so
+// nothing is read back.
+void BM_RecordAndSaveWholeFileWith100kStored(benchmark::State& state) {
   const TempUserStorage storage;
   const QuietStderr quiet;
   SampleFileSync sync;
@@ -40,7 +63,7 @@ void BM_RecordOneSampleWith100kStored(benchmark::State& state) {
   }
   state.counters["samples"] = static_cast<double>(database.samples.size());
 }
-BENCHMARK(BM_RecordOneSampleWith100kStored)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordAndSaveWholeFileWith100kStored)->Unit(benchmark::kMillisecond);
 
 // The same with another window that saved a sample of its own since this
 // window's last save (not timed): this save reads the file, folds its own

@@ -35,8 +35,9 @@ class Lithona {
   void PredictType();
 
   // Records the entry as a new sample, resets it and saves it to the sample
-  // file (appending its line when nothing else waits to be saved). Returns an empty string when recorded, or,
-  // when the entry cannot be recorded (no rocks, no material, "Unknown"), why; the entry is then kept.
+  // file (appending its line when nothing else waits to be saved). Returns
+  // an empty string when recorded, or, when the entry cannot be recorded (no
+  // rocks, no material, "Unknown"), why; the entry is then kept.
   std::string AddSample();
 
   // Writes the store to the sample file, merged with what other windows

@@ -6,6 +6,7 @@
 #include <SDL3_image/SDL_image.h>
 
 #include "data_files.h"
+#include "material_summary.h"
 
 namespace lithona {
 
@@ -105,13 +106,25 @@ void Lithona::PredictType() {
 
 std::string Lithona::AddSample() {
   Database::Sample entry{0, scanValue, quantity, Trimmed(material)};
-  if (std::string reason = Refusal(entry); !reason.empty()) {
+  const Database::Sample asEntered{0, scanValue, quantity, material};
+  std::string reason = Refusal(entry);
+  // A name that differs from a known one only in letter case is most likely
+  // that one mistyped: held once, recorded when the user insists.
+  if (reason.empty() && database.profiles.count(entry.material) == 0) {
+    if (const std::optional<std::string> known = KnownMaterialIgnoringCase(database, entry.material)) {
+      std::string warning =
+          *known + " is known: press Add again to record " + entry.material + " as a new material";
+      if (warning != refusal || asEntered != refusedEntry) reason = std::move(warning);
+    }
+  }
+  if (!reason.empty()) {
     refusal = reason;
-    refusedEntry = {0, scanValue, quantity, material};
+    refusedEntry = asEntered;
     return reason;
   }
   entry.id = Database::GenerateID();
   database.AddSample(entry);
+  KeepRecorded(entry);
   scanValue = 0;
   quantity = 0;
   material.clear();

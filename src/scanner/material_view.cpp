@@ -26,22 +26,39 @@ std::string Trimmed(const std::string& text) {
 }
 
 // When the sample was recorded, in local time, from the seconds in the id's
-// upper half: "07-25 14:03" this year, "2023-07-25" before (the narrow
-// window has no room for both).
-std::string RecordedAt(uint64_t id) {
+// upper half, as short as the narrow window needs: "14:03" today, "07-25"
+// this year, "2023" before; Full() gives all of it for the tooltip.
+struct RecordedAt {
+  explicit RecordedAt(uint64_t id) {
+    const SDL_Time nanoseconds = static_cast<SDL_Time>(id >> 32) * SDL_NS_PER_SECOND;
+    SDL_Time now = 0;
+    known = SDL_TimeToDateTime(nanoseconds, &when, true);
+    if (!SDL_GetCurrentTime(&now) || !SDL_TimeToDateTime(now, &today, true)) today = {};
+  }
+  std::string Short() const {
+    char text[32];
+    if (!known) return "?";
+    if (today.year == when.year && today.month == when.month && today.day == when.day) {
+      std::snprintf(text, sizeof text, "%02d:%02d", when.hour, when.minute);
+    } else if (today.year == when.year) {
+      std::snprintf(text, sizeof text, "%02d-%02d", when.month, when.day);
+    } else {
+      std::snprintf(text, sizeof text, "%04d", when.year);
+    }
+    return text;
+  }
+  std::string Full() const {
+    char text[48];
+    if (!known) return "?";
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", when.year, when.month, when.day,
+                  when.hour, when.minute, when.second);
+    return text;
+  }
+
   SDL_DateTime when{};
   SDL_DateTime today{};
-  SDL_Time now = 0;
-  const SDL_Time nanoseconds = static_cast<SDL_Time>(id >> 32) * SDL_NS_PER_SECOND;
-  if (!SDL_TimeToDateTime(nanoseconds, &when, true)) return "?";
-  char text[32];
-  if (SDL_GetCurrentTime(&now) && SDL_TimeToDateTime(now, &today, true) && today.year == when.year) {
-    std::snprintf(text, sizeof text, "%02d-%02d %02d:%02d", when.month, when.day, when.hour, when.minute);
-  } else {
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", when.year, when.month, when.day);
-  }
-  return text;
-}
+  bool known = false;
+};
 
 // The name field, and the rename or merge it asks for on Enter.
 void RenderNameRow(Lithona& scanner, MaterialView& view) {
@@ -173,16 +190,15 @@ bool RenderSampleRow(Lithona& scanner, const MaterialSample& row, bool highlight
   ImGui::TableNextRow();
   ImGui::PushID(static_cast<int>(row.sample.id ^ (row.sample.id >> 32)));
   ImGui::TableNextColumn();
-  const std::string when = RecordedAt(row.sample.id);
-  ImGui::Selectable(when.c_str(), highlighted,
+  const RecordedAt when(row.sample.id);
+  ImGui::Selectable(when.Short().c_str(), highlighted,
                     ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowOverlap);
   const bool hovered = ImGui::IsItemHovered();
+  if (hovered) ImGui::SetTooltip("Recorded %s", when.Full().c_str());
   ImGui::TableNextColumn();
-  ImGui::Text("%d", row.sample.scan);
+  ImGui::Text("%d / %d", row.sample.scan, row.sample.quantity);
   ImGui::TableNextColumn();
-  ImGui::Text("%d", row.sample.quantity);
-  ImGui::TableNextColumn();
-  ImGui::Text("%.1f", row.perRock);
+  ImGui::Text("%.0f", row.perRock);
   ImGui::TableNextColumn();
   ImGui::Text("%+.2f%%", row.deviation * 100);
   ImGui::TableNextColumn();
@@ -217,12 +233,7 @@ const std::vector<MaterialSample>& MaterialView::Rows(const Database& database) 
 void RenderMaterialView(Lithona& scanner) {
   MaterialView& view = scanner.materialView;
   const auto profile = scanner.database.profiles.find(view.material);
-  if (profile == scanner.database.profiles.end()) {
-    // Its last sample was removed, or it was renamed or merged elsewhere.
-    view.Close();
-    ImGui::Dummy(ImVec2(0.0f, ImGui::GetContentRegionAvail().y));
-    return;
-  }
+  if (profile == scanner.database.profiles.end()) return;
   RenderNameRow(scanner, view);
   if (!view.IsOpen() || !scanner.database.profiles.count(view.material)) return;
   if (!view.problem.empty()) ImGui::TextColored(kProblemRed, "%s", view.problem.c_str());
@@ -238,14 +249,19 @@ void RenderMaterialView(Lithona& scanner) {
   constexpr ImGuiTableFlags kFlags = ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg |
                                      ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_PadOuterX;
   const float left = ImGui::GetContentRegionAvail().y;
-  if (left > ImGui::GetFrameHeight() && ImGui::BeginTable("##samples", 6, kFlags, ImVec2(0.0f, left))) {
+  // Five columns fit the narrow window at the UI's font: scan value and
+  // rocks share one.
+  if (left > ImGui::GetFrameHeight() && ImGui::BeginTable("##samples", 5, kFlags, ImVec2(0.0f, left))) {
     ImGui::TableSetupScrollFreeze(0, 1);
-    ImGui::TableSetupColumn("Recorded", ImGuiTableColumnFlags_WidthStretch);
-    ImGui::TableSetupColumn("Scan");
-    ImGui::TableSetupColumn("Rocks");
-    ImGui::TableSetupColumn("Rock");
-    ImGui::TableSetupColumn("Off");
-    ImGui::TableSetupColumn("##remove");
+    // Widths set from the widest values expected rather than fitted to the
+    // rows: fitting takes a frame or two, in which the columns jump.
+    const auto width = [](const char* widest) { return ImGui::CalcTextSize(widest).x; };
+    ImGui::TableSetupColumn("When", ImGuiTableColumnFlags_WidthStretch);
+    ImGui::TableSetupColumn("Scan", ImGuiTableColumnFlags_WidthFixed, width("000000 / 00"));
+    ImGui::TableSetupColumn("Rock", ImGuiTableColumnFlags_WidthFixed, width("000000"));
+    ImGui::TableSetupColumn("Off", ImGuiTableColumnFlags_WidthFixed, width("+00.00%"));
+    ImGui::TableSetupColumn("##remove", ImGuiTableColumnFlags_WidthFixed,
+                            width("X") + 2 * ImGui::GetStyle().FramePadding.x);
     ImGui::TableHeadersRow();
     ImGuiListClipper clipper;
     clipper.Begin(static_cast<int>(rows.size()));

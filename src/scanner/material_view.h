@@ -40,9 +40,8 @@ struct MaterialView {
   std::string rowsMaterial;
 };
 
-// Draws the open material's view in the remaining content region. When the
-// material has no sample left (removed here, or by another window), the
-// view closes.
+// Draws the open material's view in the remaining content region; nothing
+// when the material has no sample left.
 void RenderMaterialView(Lithona& scanner);
 
 }  // namespace lithona

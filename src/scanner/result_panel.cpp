@@ -125,6 +125,8 @@ void Lithona::RenderResult() {
   // Prediction already runs from 3000, so at 3000 the entry is filled while
   // the statistics are still shown.
   if (scanValue < kFirstResultScan) {
+    // Its last sample removed, or renamed or merged in another window.
+    if (materialView.IsOpen() && database.profiles.count(materialView.material) == 0) materialView.Close();
     if (materialView.IsOpen()) {
       RenderMaterialView(*this);
     } else {

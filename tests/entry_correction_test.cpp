@@ -47,16 +47,16 @@ TEST_F(EntryCorrection, ClickingIntoAFieldSelectsItsTextSoTypingReplacesIt) {
 }
 
 TEST_F(EntryCorrection, TabKeepsAKnownNameAndCyclesThroughNamesWithTheSamePrefix) {
-  Seed({"Iron Ore", "Ironwood", "Iron", "Gold", "Granite"});
+  Seed({"Iron Ore", "Ironwood", "Iron", "Gold", "Granite", "IRON"});
   struct Case {
     const char* typed;
     std::vector<const char*> tabs;  // the field after each Tab
   };
   const Case cases[] = {
-      {"Iron", {"Iron", "Iron Ore", "Ironwood", "Iron"}},
-      {"iron", {"Iron", "Iron Ore"}},  // the stored case
+      {"Iron", {"Iron", "Iron Ore", "Ironwood", "IRON", "Iron"}},  // the name typed first
+      {"iron", {"IRON", "Iron"}},  // a stored spelling
       {"g", {"Gold", "Granite", "Gold"}},
-      {"", {"Gold", "Granite", "Iron"}},  // every name, in name order
+      {"", {"Gold", "Granite", "IRON"}},  // every name, in name order
       {"xy", {"xy", "xy"}},
   };
   for (const Case& c : cases) {

@@ -5,6 +5,8 @@
 
 #include "bench_support.h"
 #include "database.h"
+#include "material_summary.h"
+#include "store_edits.h"
 #include "sample_file_sync.h"
 
 namespace lithona::bench {
@@ -74,6 +76,36 @@ void BM_AddSampleWith100kStored(benchmark::State& state) {
     database.AddSample({Database::GenerateID(), 9150, 3, "Gold 0"});
 }
 BENCHMARK(BM_AddSampleWith100kStored)->Unit(benchmark::kMicrosecond);
+
+// Removing one sample from a store of 100,000 as its delete button does: the
+// removal with its trace line, the profiles rebuilt, the file rewritten. The
+// sample is put back between iterations, untimed.
+void BM_RemoveOneSampleWith100kStored(benchmark::State& state) {
+  const TempDataHome home;
+  const std::vector<Database::Sample> samples = MakeSamples(kManySamples, kManyMaterials, kManySamples);
+  Database database = StoreOf(samples);
+  const QuietStderr quiet;
+  size_t next = 0;
+  for (auto _ : state) {
+    const std::vector<SampleChange> removal = RemovalOf(database, samples[next].id);
+    ApplyChanges(database, removal);
+    benchmark::DoNotOptimize(database.WriteToUserStorage());
+    state.PauseTiming();
+    ApplyChanges(database, Inverted(removal));
+    next = (next + 7919) % samples.size();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RemoveOneSampleWith100kStored)->Unit(benchmark::kMillisecond);
+
+// The rows of the materials list from 100,000 samples over 1,000 materials,
+// made again after every change of the store.
+void BM_SummarizeMaterials100k(benchmark::State& state) {
+  const Database database = StoreOf(MakeSamples(kManySamples, kManyMaterials, kManySamples));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(SummarizeMaterials(database));
+}
+BENCHMARK(BM_SummarizeMaterials100k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lithona::bench

@@ -154,6 +154,8 @@ std::optional<uint64_t> RenderPlot(const std::vector<MaterialSample>& rows, doub
   const ImVec2 mouse = ImGui::GetMousePos();
   const ImU32 bright = ImGui::GetColorU32(ImGuiCol_Text);
   const size_t count = rows.size();
+  const int columns = static_cast<int>(width / radius) + 1;
+  std::vector<bool> drawn(static_cast<size_t>(columns) * static_cast<size_t>(height / radius + 1), false);
   ImVec2 highlightAt(-1, -1);
   const MaterialSample* hoveredRow = nullptr;
   for (size_t i = 0; i < count; ++i) {
@@ -162,7 +164,16 @@ std::optional<uint64_t> RenderPlot(const std::vector<MaterialSample>& rows, doub
     const float fraction =
         static_cast<float>(std::fmod(0.5 + 0.618033988749895 * static_cast<double>(i), 1.0));
     const ImVec2 at(x(rows[i].perRock), origin.y + margin + fraction * (height - 2 * margin));
-    draw->AddCircleFilled(at, radius, dot, 8);
+    // One dot per cell of half a dot's size: thousands of samples would
+    // otherwise draw thousands of overlapping dots (each a dozen triangles
+    // for the software renderer) where a few hundred look the same.
+    const int column = static_cast<int>((at.x - origin.x) / radius);
+    const int row = static_cast<int>((at.y - origin.y) / radius);
+    const size_t cell = static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column);
+    if (cell < drawn.size() && !drawn[cell]) {
+      drawn[cell] = true;
+      draw->AddCircleFilled(at, radius, dot, 8);
+    }
     if (highlighted == rows[i].sample.id) highlightAt = at;
     if (plotHovered) {
       const float distance = std::hypot(mouse.x - at.x, mouse.y - at.y);

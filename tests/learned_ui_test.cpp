@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "capture.h"
+#include "storage_location.h"
 #include "ui_harness.h"
 
 namespace lithona::test {
@@ -34,10 +35,7 @@ class Learned : public ::testing::Test {
     ui.Frame();
     trace.Clear();
   }
-  std::string StoredFile() const {
-    std::ifstream in(fs::path(ui.DataHome()) / "lithona" / "database" / "data.txt", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string StoredFile() const { return ui.storage.Read(kSampleFileName); }
   bool Stored(const std::string& record) const {
     const std::vector<std::string> lines = Lines(StoredFile());
     return std::find(lines.begin(), lines.end(), record) != lines.end();
@@ -270,7 +268,7 @@ TEST_F(Learned, RecordedSampleIsOfferedForUndo) {
 
 TEST_F(Learned, DroppedSampleFileAddsNewIdsKeepsPresentOnesAndSkipsUnreadableLines) {
   Seed({kGold1});
-  const fs::path friendFile = fs::path(ui.WorkDir()) / "friend.txt";
+  const fs::path friendFile = fs::current_path() / "friend.txt";  // the program's working directory
   const std::string text =
       "6600000100000001 1 1 Changed\n"  // already here
       "77000001aa 12000 4 Iron\n"

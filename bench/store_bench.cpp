@@ -81,7 +81,7 @@ BENCHMARK(BM_AddSampleWith100kStored)->Unit(benchmark::kMicrosecond);
 // removal with its trace line, the profiles rebuilt, the file rewritten. The
 // sample is put back between iterations, untimed.
 void BM_RemoveOneSampleWith100kStored(benchmark::State& state) {
-  const TempDataHome home;
+  const TempUserStorage storage;
   const std::vector<Database::Sample> samples = MakeSamples(kManySamples, kManyMaterials, kManySamples);
   Database database = StoreOf(samples);
   const QuietStderr quiet;

@@ -125,6 +125,7 @@ std::string Lithona::AddSample() {
   entry.id = Database::GenerateID();
   database.AddSample(entry);
   KeepRecorded(entry);
+  lastCompletion.clear();  // the next entry's first Tab starts afresh
   scanValue = 0;
   quantity = 0;
   material.clear();

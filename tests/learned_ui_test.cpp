@@ -209,6 +209,11 @@ TEST_F(Learned, RemovingASampleSavesTracesAndUndoAndRedoFollow) {
 TEST_F(Learned, RenamingToANewNameRenamesEverySample) {
   Seed({kGold1, kGold2, kIron});
   OpenMaterial("Gold");
+  // A name no sample may have is refused, as when recording.
+  EnterName("Unknown");
+  EXPECT_TRUE(Shows("Name the material: \"Unknown\" is not one.")) << ui.Texts();
+  EXPECT_EQ(ui.scanner->database.profiles.at("Gold").count, 2);
+  EXPECT_EQ(trace.Text(), "");
   EnterName("Aurum");
   EXPECT_EQ(ui.scanner->database.profiles.count("Gold"), 0u);
   EXPECT_EQ(ui.scanner->database.profiles.at("Aurum").count, 2);

@@ -9,6 +9,7 @@
 #include <imgui_stdlib.h>
 
 #include "lithona.h"
+#include "material_name.h"
 #include "per_rock.h"
 
 namespace lithona {
@@ -18,12 +19,6 @@ namespace {
 const ImVec4 kProblemRed(0.8f, 0.0f, 0.0f, 1.0f);
 // The share of the mean on either side that prediction accepts.
 constexpr double kAcceptedBand = 0.002;
-
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // When the sample was recorded, in local time, from the seconds in the id's
 // upper half, as short as the narrow window needs: "14:03" today, "07-25"
@@ -72,12 +67,12 @@ void RenderNameRow(Lithona& scanner, MaterialView& view) {
       ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll;
   if (!ImGui::InputText("##name", &view.nameEdit, kFlags)) return;
 
-  const std::string name = Trimmed(view.nameEdit);
+  const std::string name = TrimmedName(view.nameEdit);
   view.problem.clear();
   view.mergeInto.reset();
   if (name == view.material) return;
-  if (name.empty() || name == "Unknown" || name.find_first_of("\r\n") != std::string::npos) {
-    view.problem = "Give the material a name other than \"Unknown\".";
+  if (std::string problem = MaterialNameProblem(name); !problem.empty()) {
+    view.problem = std::move(problem);
     return;
   }
   if (std::optional<std::string> known = KnownMaterialIgnoringCase(scanner.database, name, view.material)) {

@@ -6,8 +6,8 @@
 #include "bench_support.h"
 #include "database.h"
 #include "material_summary.h"
-#include "store_edits.h"
 #include "sample_file_sync.h"
+#include "store_edits.h"
 
 namespace lithona::bench {
 namespace {
@@ -78,18 +78,20 @@ void BM_AddSampleWith100kStored(benchmark::State& state) {
 BENCHMARK(BM_AddSampleWith100kStored)->Unit(benchmark::kMicrosecond);
 
 // Removing one sample from a store of 100,000 as its delete button does: the
-// removal with its trace line, the profiles rebuilt, the file rewritten. The
-// sample is put back between iterations, untimed.
+// removal with its trace line, the profiles rebuilt, the save (no other
+// window). The sample is put back between iterations, untimed.
 void BM_RemoveOneSampleWith100kStored(benchmark::State& state) {
   const TempUserStorage storage;
   const std::vector<Database::Sample> samples = MakeSamples(kManySamples, kManyMaterials, kManySamples);
   Database database = StoreOf(samples);
   const QuietStderr quiet;
+  SampleFileSync sync;
+  if (!sync.Save(database)) state.SkipWithError("cannot write the sample file");
   size_t next = 0;
   for (auto _ : state) {
     const std::vector<SampleChange> removal = RemovalOf(database, samples[next].id);
     ApplyChanges(database, removal);
-    benchmark::DoNotOptimize(database.WriteToUserStorage());
+    if (!sync.Save(database)) state.SkipWithError("cannot write the sample file");
     state.PauseTiming();
     ApplyChanges(database, Inverted(removal));
     next = (next + 7919) % samples.size();

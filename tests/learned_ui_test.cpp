@@ -156,6 +156,23 @@ TEST_F(Learned, AMaterialOpensAndBackEscapeOrADigitReturnToTheScanner) {
   }
 }
 
+// Another window's save is merged in when this one gets the focus: the list
+// and an open view follow the store that replaced theirs.
+TEST_F(Learned, ViewsFollowAStoreThatChangedUnderThem) {
+  Seed({kGold1, kGld, kIron});
+  OpenMaterial("Gld");
+  Database merged;
+  {
+    CaptureStderr quiet;
+    merged.AddSample(kGold1);
+    merged.AddSample(kTin);
+  }
+  ui.scanner->database = std::move(merged);
+  ui.Frames(2);
+  EXPECT_FALSE(ui.scanner->materialView.IsOpen()) << "Gld is gone";
+  EXPECT_EQ(RowsShown({"Gold", "Gld", "Iron", "Tin"}), (std::vector<std::string>{"Gold", "Tin"}));
+}
+
 TEST_F(Learned, SampleRowsAreNewestFirstAndHoveringARowHighlightsItsDot) {
   Seed({kGold1, kGold2});
   OpenMaterial("Gold");

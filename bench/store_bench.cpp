@@ -7,7 +7,9 @@
 #include "database.h"
 #include "headless_program.h"
 #include "lithona.h"
+#include "material_summary.h"
 #include "sample_file_sync.h"
+#include "store_edits.h"
 
 namespace lithona::bench {
 namespace {
@@ -97,6 +99,38 @@ void BM_AddSampleWith100kStored(benchmark::State& state) {
     database.AddSample({Database::GenerateID(), 9150, 3, "Gold 0"});
 }
 BENCHMARK(BM_AddSampleWith100kStored)->Unit(benchmark::kMicrosecond);
+
+// Removing one sample from a store of 100,000 as its delete button does: the
+// removal with its trace line, the profiles rebuilt, the save (no other
+// window). The sample is put back between iterations, untimed.
+void BM_RemoveOneSampleWith100kStored(benchmark::State& state) {
+  const TempUserStorage storage;
+  const std::vector<Database::Sample> samples = MakeSamples(kManySamples, kManyMaterials, kManySamples);
+  Database database = StoreOf(samples);
+  const QuietStderr quiet;
+  SampleFileSync sync;
+  if (!sync.Save(database)) state.SkipWithError("cannot write the sample file");
+  size_t next = 0;
+  for (auto _ : state) {
+    const std::vector<SampleChange> removal = RemovalOf(database, samples[next].id);
+    ApplyChanges(database, removal);
+    if (!sync.Save(database)) state.SkipWithError("cannot write the sample file");
+    state.PauseTiming();
+    ApplyChanges(database, Inverted(removal));
+    next = (next + 7919) % samples.size();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RemoveOneSampleWith100kStored)->Unit(benchmark::kMillisecond);
+
+// The rows of the materials list from 100,000 samples over 1,000 materials,
+// made again after every change of the store.
+void BM_SummarizeMaterials100k(benchmark::State& state) {
+  const Database database = StoreOf(MakeSamples(kManySamples, kManyMaterials, kManySamples));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(SummarizeMaterials(database));
+}
+BENCHMARK(BM_SummarizeMaterials100k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lithona::bench

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "bench_support.h"
 #include "headless_program.h"
@@ -12,6 +13,10 @@ namespace lithona::bench {
 namespace {
 
 using test::HeadlessProgram;
+
+constexpr int kManySamples = 100000;
+constexpr int kManyMaterials = 1000;
+constexpr int kViewSamples = 5000;
 
 // The program as main() builds it, headless (HeadlessProgram), without the
 // pacing at the display's refresh: SDL paces presentation even without a
@@ -50,6 +55,51 @@ void BM_UiFrameResultPanelWithGlow(benchmark::State& state) {
     Frame(*program);
 }
 BENCHMARK(BM_UiFrameResultPanelWithGlow)->Unit(benchmark::kMicrosecond);
+
+// The idle panel listing 1,000 learned materials from 100,000 samples: the
+// list is summarised once per change of the store, and only the rows that
+// fit are drawn.
+void BM_UiFrameIdlePanel1000Materials(benchmark::State& state) {
+  const std::unique_ptr<HeadlessProgram> program = StartProgram();
+  program->scanner->database = StoreOf(MakeSamples(kManySamples, kManyMaterials, kManySamples));
+  Frame(*program);
+  for (auto _ : state)
+    Frame(*program);
+}
+BENCHMARK(BM_UiFrameIdlePanel1000Materials)->Unit(benchmark::kMicrosecond);
+
+// The first frame after the store changed: the 100,000 samples summarised
+// again into the 1,000 rows, then drawn.
+void BM_UiFrameIdlePanelAfterAChange(benchmark::State& state) {
+  const std::unique_ptr<HeadlessProgram> program = StartProgram();
+  program->scanner->database = StoreOf(MakeSamples(kManySamples, kManyMaterials, kManySamples));
+  Frame(*program);
+  for (auto _ : state) {
+    state.PauseTiming();
+    program->scanner->database.RecalculateProfiles();  // a new revision, nothing else
+    state.ResumeTiming();
+    Frame(*program);
+  }
+}
+BENCHMARK(BM_UiFrameIdlePanelAfterAChange)->Unit(benchmark::kMicrosecond);
+
+// One material's view with 5,000 samples (of 100,000 over 1,000 materials):
+// a dot for each on the plot, the visible rows of the list.
+void BM_UiFrameMaterialView5000Samples(benchmark::State& state) {
+  const std::unique_ptr<HeadlessProgram> program = StartProgram();
+  std::vector<Database::Sample> samples =
+      MakeSamples(kManySamples - kViewSamples, kManyMaterials, kManySamples);
+  for (int i = 0; i < kViewSamples; ++i)
+    samples.push_back({0x77000000'00000000u + static_cast<uint64_t>(i), 9150 + i % 5, 3, "Viewed"});
+  program->scanner->database = StoreOf(samples);
+  program->scanner->materialView.Open("Viewed");
+  Frame(*program);
+  if (program->scanner->materialView.Rows(program->scanner->database).size() != kViewSamples)
+    state.SkipWithError("the view does not hold 5,000 samples");
+  for (auto _ : state)
+    Frame(*program);
+}
+BENCHMARK(BM_UiFrameMaterialView5000Samples)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lithona::bench

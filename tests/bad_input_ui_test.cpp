@@ -29,12 +29,13 @@ class BadInput : public ::testing::Test {
   BadInput() { ui.Frame(); }
 
   // Types `text` into the field `label` as a user does, one character a
-  // frame, after a click that selects the field's whole text; Enter leaves it.
-  void TypeIntoField(const std::string& label, const std::string& text) {
+  // frame, after a click that selects the field's whole text; `leave` (Enter,
+  // or Tab where Enter would record the entry) leaves it.
+  void TypeIntoField(const std::string& label, const std::string& text, SDL_Keycode leave = SDLK_RETURN) {
     ASSERT_TRUE(ui.ClickItem(label)) << label;
     for (const char c : text)
       ui.TypeText(std::string(1, c));
-    ui.PressKey(SDLK_RETURN);
+    ui.PressKey(leave);
   }
   // Ctrl down, V down and up, Ctrl up, as a keyboard sends them: the key
   // events carry the modifiers held at the time, and Dear ImGui takes them
@@ -163,7 +164,7 @@ TEST_F(BadInput, RockCountsTypedOrSteppedIntoTheQuantityField) {
     fs::remove(ui.storage.File(kSampleFileName));
     Show(9150, c.start, "Gold");
     if (c.typed) {
-      TypeIntoField("##qty", c.typed);
+      TypeIntoField("##qty", c.typed, SDLK_TAB);
     } else {
       ASSERT_TRUE(ui.ClickItem(c.button));
     }

@@ -188,7 +188,8 @@ TEST_F(ResultPanel, IdlePanelShowsStoreStatistics) {
 
 TEST_F(ResultPanel, IdleStatisticsSitAtTheBottomAndASaveProblemGoesAboveThem) {
   Show(0, 0, "");
-  const int fromY = ui.engine->height / 2;
+  // Below the list of learned materials (here the hint for an empty store).
+  const int fromY = ui.engine->height - static_cast<int>(5 * ImGui::GetFrameHeightWithSpacing());
   const std::vector<int> rows = WhiteRows(fromY);
   ASSERT_FALSE(rows.empty());
   // Two text lines, the lower one ending near the bottom of the window.

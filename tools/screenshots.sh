@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real program under Xvfb: the idle
-# panel and two results, with a few samples seeded in a temporary store.
+# panel with its list of a dozen learned materials, one material's view, and
+# two results, with samples seeded in a temporary store.
 #
 #   tools/screenshots.sh [BUILD_DIR]     (default: build; writes docs/*.png)
 set -euo pipefail
@@ -16,12 +17,31 @@ start_display 640x800 || { echo "Xvfb did not start" >&2; exit 1; }
 
 export XDG_DATA_HOME=$work/data
 mkdir -p "$(dirname "$XDG_DATA_HOME/$sample_file_path")" "$work/cwd"
-cat >"$XDG_DATA_HOME/$sample_file_path" <<'DATA'
-66a1b2c30d4e6071 6100 2 Gold
-66a1b2c30d4e6072 9150 3 Gold
-66a1b2c30d4e6073 4200 2 Iron
-66a1b2c30d4e6074 8800 1 Quantanium
-66a1b2c30d4e6075 7760 2 Copper
+# Recorded over the last days (ids hold the second of recording in their
+# upper half). Gold has one outlier; Gld, a typo, sits within 0.4 % of Gold,
+# and so do Taranite and Bexalite of each other.
+now=$(date +%s)
+id() { printf '%08x%08x' $((now - $1 * 3600)) "$2"; }
+cat >"$XDG_DATA_HOME/$sample_file_path" <<DATA
+$(id 90 1) 6100 2 Gold
+$(id 80 2) 9150 3 Gold
+$(id 70 3) 3053 1 Gold
+$(id 60 4) 6098 2 Gold
+$(id 2 5) 3072 1 Gold
+$(id 1 6) 3062 1 Gld
+$(id 85 7) 4200 2 Iron
+$(id 50 8) 6305 3 Iron
+$(id 84 9) 8800 1 Quantanium
+$(id 83 10) 7760 2 Copper
+$(id 82 11) 12800 4 Agricium
+$(id 81 12) 5350 1 Laranite
+$(id 40 13) 10710 2 Laranite
+$(id 79 14) 16020 6 Hadanite
+$(id 78 15) 5200 1 Taranite
+$(id 77 16) 5210 1 Bexalite
+$(id 76 17) 2470 1 Quartz
+$(id 75 18) 9760 4 Tin
+$(id 74 19) 3350 1 Aluminium
 DATA
 cp "$build/run/rocks.png" "$build/run/Orbitron-Bold.ttf" "$build/run/DejaVuSans-Bold.ttf" "$work/cwd/"
 (cd "$work/cwd" && exec "$program") 2>"$work/log" &
@@ -31,8 +51,18 @@ xdotool windowfocus --sync "$window"
 sleep 0.5
 
 shot() { sleep 0.4; import -window "$window" "$top/docs/$1"; echo "wrote docs/$1"; }
+# The pointer rests outside the window's rows while the list is taken.
+xdotool mousemove --window "$window" 470 690
 shot idle.png
-xdotool key --delay 60 9 1 5 0
+# Gold is the fifth row of the list (by per-rock value): the list's header
+# starts at y 329 and each row is 25 pixels high.
+xdotool mousemove --window "$window" 150 466 click 1
+sleep 0.3
+# The pointer on the newest sample, the outlier: its dot is highlighted.
+xdotool mousemove --window "$window" 120 507
+shot material.png
+xdotool key Escape
+xdotool key --delay 60 9 1 6 5
 shot result.png
 xdotool key Escape
 xdotool key --delay 60 1 7 6 0 0

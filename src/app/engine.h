@@ -118,6 +118,10 @@ void Engine::PressKey(App& app, SDL_Keycode key) {
   } else if (key == SDLK_ESCAPE) {
     app.scanValue = 0;
   }
+  // A digit or Escape always brings the scanner back, from any view.
+  if constexpr (requires { app.LeaveMaterialView(); }) {
+    if ((key >= SDLK_0 && key <= SDLK_9) || key == SDLK_ESCAPE) app.LeaveMaterialView();
+  }
   app.PredictType();
 }
 
@@ -130,7 +134,24 @@ bool Engine::HandleEvents(App& app) {
     ImGui_ImplSDL3_ProcessEvent(&event);
     switch (event.type) {
       case SDL_EVENT_KEY_DOWN:
-        if (!ImGui::GetIO().WantCaptureKeyboard) PressKey(app, event.key.key);
+        if (ImGui::GetIO().WantCaptureKeyboard) break;
+        // Ctrl+Z undoes the newest change to the store, Ctrl+Shift+Z redoes.
+        if constexpr (requires { app.Undo(); }) {
+          if (event.key.key == SDLK_Z && (event.key.mod & SDL_KMOD_CTRL) != 0) {
+            if ((event.key.mod & SDL_KMOD_SHIFT) != 0) {
+              app.Redo();
+            } else {
+              app.Undo();
+            }
+          }
+        }
+        PressKey(app, event.key.key);
+        break;
+      case SDL_EVENT_DROP_FILE:
+        // A sample file dropped onto the window: its new samples join the store.
+        if constexpr (requires { app.ImportFile(std::string()); }) {
+          if (event.drop.data) app.ImportFile(event.drop.data);
+        }
         break;
       case SDL_EVENT_WINDOW_FOCUS_GAINED:
         // Another window may have saved samples meanwhile.

@@ -6,6 +6,8 @@
 #include <SDL3_image/SDL_image.h>
 
 #include "data_files.h"
+#include "material_name.h"
+#include "material_summary.h"
 
 namespace lithona {
 
@@ -63,21 +65,10 @@ void InstallFont() {
     SDL_Log("Unable to use %s for the glyphs the UI font lacks", fallback.c_str());
 }
 
-std::string Trimmed(const std::string& text) {
-  constexpr const char* kSpace = " \t\n\r\v\f";
-  const size_t first = text.find_first_not_of(kSpace);
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
-
 // Why `entry` cannot become a sample, or an empty string when it can.
 std::string Refusal(const Database::Sample& entry) {
   if (entry.quantity < 1) return "Enter a rock count of 1 or more.";
-  if (entry.material.empty()) return "Enter the material's name.";
-  if (entry.material == "Unknown") return "Name the material: \"Unknown\" is not one.";
-  if (entry.material.find_first_of("\r\n") != std::string::npos)
-    return "A material name cannot contain a line break.";
-  return {};
+  return MaterialNameProblem(entry.material);
 }
 
 }  // namespace
@@ -104,14 +95,27 @@ void Lithona::PredictType() {
 }
 
 std::string Lithona::AddSample() {
-  Database::Sample entry{0, scanValue, quantity, Trimmed(material)};
-  if (std::string reason = Refusal(entry); !reason.empty()) {
+  Database::Sample entry{0, scanValue, quantity, TrimmedName(material)};
+  const Database::Sample asEntered{0, scanValue, quantity, material};
+  std::string reason = Refusal(entry);
+  // A name that differs from a known one only in letter case is most likely
+  // that one mistyped: held once, recorded when the user insists.
+  if (reason.empty() && database.profiles.count(entry.material) == 0) {
+    if (const std::optional<std::string> known = KnownMaterialIgnoringCase(database, entry.material)) {
+      std::string warning =
+          *known + " is known: press Add again to record " + entry.material + " as a new material";
+      if (warning != refusal || asEntered != refusedEntry) reason = std::move(warning);
+    }
+  }
+  if (!reason.empty()) {
     refusal = reason;
-    refusedEntry = {0, scanValue, quantity, material};
+    refusedEntry = asEntered;
     return reason;
   }
   entry.id = Database::GenerateID();
   database.AddSample(entry);
+  KeepRecorded(entry);
+  lastCompletion.clear();  // the next entry's first Tab starts afresh
   scanValue = 0;
   quantity = 0;
   material.clear();

@@ -9,6 +9,9 @@
 
 #include "database.h"
 #include "sample_file_sync.h"
+#include "edit_history.h"
+#include "material_list.h"
+#include "material_view.h"
 
 namespace lithona {
 
@@ -63,6 +66,23 @@ class Lithona {
   // True while the result panel shows: its rock turns on every frame.
   bool Animating() const { return scanValue >= kFirstResultScan; }
 
+  // Corrections to what was learned (corrections.cpp). Each changes the
+  // store, saves it and becomes one step of `history`.
+  // Takes the sample `id` out of the store.
+  void RemoveSample(uint64_t id);
+  // Gives every sample of `from` the name `to`; when `to` is a known
+  // material, that merges them into it.
+  void RenameMaterial(const std::string& from, const std::string& to);
+  // Adds the records of the sample file at `path` (only read) whose ids the
+  // store lacks, and says in `importReport` what happened.
+  void ImportFile(const std::string& path);
+  // Takes back the newest change of this run, or makes the last one undone
+  // again; nothing when there is none.
+  void Undo();
+  void Redo();
+  // A digit or Escape typed or clicked: the scanner takes over again.
+  void LeaveMaterialView() { materialView.Close(); }
+
   // The colour a material's rock is tinted with: grey for "Unknown",
   // yellow-green for "Quantanium", else a fixed hue hashed from the name.
   static ImVec4 GetMaterialColor(const std::string& material);
@@ -85,7 +105,24 @@ class Lithona {
   // other windows may share.
   SampleFileSync sampleFile;
 
+  // Every sample recorded, removed, renamed or imported in this run.
+  EditHistory history;
+  // What the last dropped file brought, until the store changes otherwise.
+  std::string importReport;
+  // Tab in the material field: the text the user typed before the first
+  // Tab, and the name the last Tab put there; a further Tab on that name
+  // moves on to the next name with the same prefix.
+  std::string completionPrefix;
+  std::string lastCompletion;
+  // The materials list in the idle panel, and one material in detail.
+  MaterialList materialList;
+  MaterialView materialView;
+
  private:
+  // Applies `step` to the store, keeps it for undo and saves.
+  void Do(EditHistory::Step step);
+  // Keeps a sample just recorded for undo.
+  void KeepRecorded(const Database::Sample& sample);
   // Keeps why a save failed in `saveProblem`, or clears it; returns `saved`.
   bool Saved(bool saved);
 };

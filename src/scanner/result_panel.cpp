@@ -1,14 +1,17 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
 #include "int32_field.h"
 #include "lithona.h"
+#include "material_summary.h"
 
 namespace lithona {
 
@@ -41,13 +44,32 @@ size_t RockFrameAt(double elapsed, size_t frameCount) {
   return static_cast<size_t>(step) % frameCount;
 }
 
-// Tab in the material field: replaces the text with the first stored
-// material it starts (ignoring case), written as stored; no match leaves it.
+// The name a Tab in the material field puts there. The first Tab on a text
+// keeps a known name it already is (ignoring case, written as stored), else
+// takes the first name in name order that starts with it; each further Tab
+// on the name it put there moves to the next name with the same prefix, and
+// from the last back to the first. Empty when nothing matches.
+std::string NextCompletion(Lithona& scanner, std::string_view text) {
+  const bool continuing = !scanner.lastCompletion.empty() && text == scanner.lastCompletion;
+  if (!continuing) scanner.completionPrefix = text;
+  const std::vector<std::string> names = MaterialsStartingWith(scanner.database, scanner.completionPrefix);
+  if (names.empty()) return {};
+  if (continuing) {
+    const auto current = std::find(names.begin(), names.end(), text);
+    if (current != names.end() && current + 1 != names.end()) return *(current + 1);
+    return names.front();
+  }
+  if (std::optional<std::string> known = KnownMaterialIgnoringCase(scanner.database, text)) return *known;
+  return names.front();
+}
+
+// Tab in the material field.
 int CompleteMaterial(ImGuiInputTextCallbackData* data) {
-  const auto& scanner = *static_cast<const Lithona*>(data->UserData);
+  auto& scanner = *static_cast<Lithona*>(data->UserData);
   std::cerr << "Current buffer is " << data->Buf << "\n";
-  const std::string match = scanner.database.MatchMaterialPrefix(
-      std::string_view(data->Buf, static_cast<size_t>(data->BufTextLen)));
+  const std::string match =
+      NextCompletion(scanner, std::string_view(data->Buf, static_cast<size_t>(data->BufTextLen)));
+  scanner.lastCompletion = match;
   if (!match.empty()) {
     data->DeleteChars(0, data->BufTextLen);
     data->InsertChars(0, match.c_str());
@@ -83,15 +105,15 @@ void PinToBottom(float height) {
   ImGui::Dummy(ImVec2(0.0f, ImGui::GetContentRegionAvail().y - height));
 }
 
-// The store's statistics, pinned to the bottom of the window; a failed save
-// adds a red line above them without moving them.
-void RenderIdlePanel(const Lithona& scanner) {
+// The learned materials, and the store's statistics pinned to the bottom of
+// the window; a failed save adds a red line above them without moving them.
+void RenderIdlePanel(Lithona& scanner) {
   float problemHeight = 0.0f;
   if (!scanner.saveProblem.empty())
     problemHeight = ImGui::GetTextLineHeight() +
                     ExtraWrappedHeight(scanner.saveProblem, ImGui::GetContentRegionAvail().x) +
                     ImGui::GetStyle().ItemSpacing.y;
-  PinToBottom(PinnedRowsHeight(2, 2) + problemHeight);
+  RenderLearnedMaterials(scanner, ImGui::GetContentRegionAvail().y - PinnedRowsHeight(2, 2) - problemHeight);
   if (!scanner.saveProblem.empty()) WrappedRedText(scanner.saveProblem);
   ImGui::Text("%d samples loaded", static_cast<int>(scanner.database.samples.size()));
   ImGui::Text("%.0f mean scan value", scanner.database.MeanScanValue());
@@ -103,9 +125,16 @@ void Lithona::RenderResult() {
   // Prediction already runs from 3000, so at 3000 the entry is filled while
   // the statistics are still shown.
   if (scanValue < kFirstResultScan) {
-    RenderIdlePanel(*this);
+    // Its last sample removed, or renamed or merged in another window.
+    if (materialView.IsOpen() && database.profiles.count(materialView.material) == 0) materialView.Close();
+    if (materialView.IsOpen()) {
+      RenderMaterialView(*this);
+    } else {
+      RenderIdlePanel(*this);
+    }
     return;
   }
+  materialView.Close();  // a scan value typed into the field takes over too
 
   const ImVec2 avail = ImGui::GetContentRegionAvail();
 
@@ -158,13 +187,20 @@ void Lithona::RenderResult() {
 
   ImGui::SetNextItemWidth(kQuantityFieldWidth);
   InputInt32("##qty", &quantity, 1, 100);
+  // Enter leaves a number field; here it records the entry, as in the
+  // material field.
+  const bool quantityEntered =
+      ImGui::IsItemDeactivated() &&
+      (ImGui::IsKeyPressed(ImGuiKey_Enter, false) || ImGui::IsKeyPressed(ImGuiKey_KeypadEnter, false));
 
   ImGui::SameLine();
   ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x);
-  constexpr ImGuiInputTextFlags kMaterialFlags = ImGuiInputTextFlags_EnterReturnsTrue |
-                                                 ImGuiInputTextFlags_EscapeClearsAll |
-                                                 ImGuiInputTextFlags_CallbackCompletion;
-  if (ImGui::InputText("##material", &material, kMaterialFlags, CompleteMaterial, this)) {
+  // Clicking in selects the whole text, so what is typed replaces the
+  // proposal instead of joining it.
+  constexpr ImGuiInputTextFlags kMaterialFlags =
+      ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_EscapeClearsAll |
+      ImGuiInputTextFlags_CallbackCompletion | ImGuiInputTextFlags_AutoSelectAll;
+  if (ImGui::InputText("##material", &material, kMaterialFlags, CompleteMaterial, this) || quantityEntered) {
     std::cerr << "Material chosen: " << material << "\n";
     AddSample();
   }

@@ -10,6 +10,8 @@
 #include <random>
 #include <unordered_set>
 
+#include "ascii_case.h"
+#include "per_rock.h"
 #include "sample_record.h"
 #include "user_storage.h"
 
@@ -22,30 +24,12 @@ constexpr double kMaxPredictionError = 0.002;
 // Bytes of trace lines a load collects before it writes them out.
 constexpr size_t kTraceChunk = 64 * 1024;
 
-// std::round rounds half away from zero (2.5 -> 3, -2.5 -> -3). Converting a
-// double that is not finite or lies outside the int32 range is undefined
-// behaviour, so such values give nothing instead.
-std::optional<int32_t> RoundToInt32(double value) {
-  const double rounded = std::round(value);
-  if (!(rounded >= std::numeric_limits<int32_t>::min() && rounded <= std::numeric_limits<int32_t>::max()))
-    return std::nullopt;
-  return static_cast<int32_t>(rounded);
-}
-
 // Like RoundToInt32, but pins values beyond the int32 range to its ends; only
 // NaN, which has no nearest integer, becomes 0.
 int32_t RoundSaturated(double value) {
   if (std::isnan(value)) return 0;
   if (const std::optional<int32_t> rounded = RoundToInt32(value)) return *rounded;
   return value < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
-}
-
-double PerRockValue(const Database::Sample& sample) {
-  return static_cast<double>(sample.scan) / static_cast<double>(sample.quantity);
-}
-
-char AsciiLower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // The seed comes from the system's entropy device; if that cannot be opened
@@ -78,7 +62,13 @@ void Database::Accumulate(const Sample& sample) {
   perRockSum += value;
 }
 
+uint64_t Database::NextRevision() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 bool Database::StoreSample(const Sample& sample, std::string& trace) {
+  revision = NextRevision();
   const auto [stored, inserted] = samples.try_emplace(sample.id, sample);
   trace += inserted ? "Added new sample: " : "Updated sample: ";
   AppendSampleRecord(trace, sample);
@@ -141,6 +131,7 @@ void Database::AddSample(const Sample& sample) {
 }
 
 void Database::RecalculateProfiles() {
+  revision = NextRevision();
   profiles.clear();
   perRockSum = 0.0;
   for (const auto& [id, sample] : samples)
@@ -159,7 +150,7 @@ Prediction Database::Predict(int32_t scan) const {
   for (const auto& [material, profile] : profiles) {
     // Only a per-rock value of at least 1 is a whole multiple of anything:
     // r = 0 would divide by zero and a negative r names nonsense.
-    const std::optional<int32_t> perRock = RoundToInt32(profile.total / profile.count);
+    const std::optional<int32_t> perRock = RoundedPerRock(profile);
     if (!perRock || *perRock < 1) continue;
     const int32_t rocks = scan / *perRock;
     // No rocks has an infinite error anyway; a negative count (a negative
@@ -195,11 +186,7 @@ float Database::GetError(int32_t scan, int32_t quantity, const std::string& mate
 
 std::string Database::MatchMaterialPrefix(std::string_view prefix) const {
   for (const auto& [material, profile] : profiles) {
-    if (material.size() < prefix.size()) continue;
-    bool matches = true;
-    for (size_t i = 0; i < prefix.size() && matches; ++i)
-      matches = AsciiLower(material[i]) == AsciiLower(prefix[i]);
-    if (matches) return material;
+    if (StartsWithIgnoringCase(material, prefix)) return material;
   }
   return {};
 }

@@ -82,8 +82,15 @@ class Database {
   std::unordered_map<uint64_t, Sample> samples;
   std::unordered_map<std::string, Profile> profiles;
   double perRockSum = 0.0;
+  // Changes whenever a sample is stored or the profiles are rebuilt, to a
+  // number no other store in the process has had: views that summarise the
+  // store redo their work only when it differs from what they last saw, even
+  // when the whole store was replaced by another.
+  uint64_t revision = 0;
 
  private:
+  static uint64_t NextRevision();
+
   // Stores `sample` under its id and appends its trace line ("Added new
   // sample: " or "Updated sample: " and the record) to `trace`. Returns true
   // when the id was new, its per-rock value then accumulated; false when it

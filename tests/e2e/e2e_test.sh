@@ -116,6 +116,33 @@ wait_for 5 bash -c "[ \$(wc -l <'$sample_file') -eq 3 ]" || fail "Enter did not 
 grep -E -q '^[0-9a-f]+ 3050 1 Gold$' "$sample_file" || fail "the recorded sample is not 3050 1 Gold"
 stop_app_with_close_button
 
+# 4. A sample recorded with a typo in its material is found in the list of
+# learned materials, opened and removed; the next prediction no longer sees it.
+start_app
+keys 4 3 2 1
+expect_log "Likely 1x Unknown (error 0.2%)"
+click "$material_x" "$fields_y"  # selects the proposal, so typing replaces it
+keys G l d Return
+expect_log "Material chosen: Gld"
+wait_for 5 grep -E -q '^[0-9a-f]+ 4321 1 Gld$' "$sample_file" || fail "the typo was not recorded"
+keys 4 3 2 1
+expect_log "Likely 1x Gld (error 0%)"
+keys Escape
+# The idle panel: the undo line, the list's header, then one row per
+# material by per-rock value: Gold (3050), then Gld (4321).
+panel_y=$((frame + pad + frame + gap_y + 4 * (2 * frame + gap_y) + frame + gap_y))
+list_row_y() { echo $((panel_y + frame + gap_y + 25 + $1 * 25 + 12)); }
+click 150 "$(list_row_y 1)"
+# The material's view: name row, plot, caption, the list's header, then the
+# sample, its remove button at the right end.
+click $((480 - pad - 15)) $((panel_y + frame + gap_y + 3 * frame + gap_y + 21 + gap_y + 25 + 12))
+expect_log "Removed sample: "
+grep -q ' Gld$' "$sample_file" && fail "the removed sample is still in the file"
+keys 4 3 2 1
+wait_for 5 bash -c "[ \$(grep -c 'Likely 1x Unknown (error 0.2%)' '$log') -eq 2 ]" ||
+  fail "the prediction after the removal still names Gld"
+stop_app_with_close_button
+
 # 5. Two windows on one file: each records a sample, and neither loses the
 # other's; focus moves between them with xdotool. (Moving a window with
 # xdotool on a bare X server leaves SDL with its old position, so clicks
@@ -177,7 +204,7 @@ grep -E -q '^[0-9a-f]+ 6100 2 Gold$' "$sample_file" || fail "the second window's
 for pid in "$pid_a" "$pid_b"; do kill "$pid"; done
 for pid in "$pid_a" "$pid_b"; do wait "$pid" || true; done
 
-# 4. Under a window manager, a drag on the title bar moves the borderless
+# 6. Under a window manager, a drag on the title bar moves the borderless
 # window (the window manager carries the move out), and the close button at
 # the bar's end still closes it.
 openbox --sm-disable >/dev/null 2>&1 &
@@ -219,4 +246,4 @@ done
 moved || fail "dragging the title bar did not move the window ($before -> $(position))"
 stop_app_with_close_button
 
-echo "e2e: 5 scenarios passed"
+echo "e2e: 6 scenarios passed"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "store_edits.h"
+
+namespace lithona {
+
+// What the user changed in the store during this run, newest last, so that
+// each change can be taken back and made again: a recorded, removed or
+// renamed sample, or a whole import, is one step.
+class EditHistory {
+ public:
+  struct Step {
+    std::string label;  // names the change for the user: "Recorded 3x Gold (9150)"
+    std::vector<SampleChange> changes;
+  };
+
+  // Adds a step that has just been applied; the steps that were undone
+  // before it can no longer be redone.
+  void Done(Step step);
+
+  bool CanUndo() const { return undoneFrom_ > 0; }
+  bool CanRedo() const { return undoneFrom_ < steps_.size(); }
+
+  // Takes the newest step that is not undone back in `database` and returns
+  // it; nullptr (the store untouched) when there is none.
+  const Step* Undo(Database& database);
+  // Makes the oldest undone step again and returns it; nullptr when none.
+  const Step* Redo(Database& database);
+
+  // The step Undo would take back, or nullptr.
+  const Step* Latest() const { return CanUndo() ? &steps_[undoneFrom_ - 1] : nullptr; }
+  // The step Redo would make again, or nullptr.
+  const Step* NextRedo() const { return CanRedo() ? &steps_[undoneFrom_] : nullptr; }
+
+ private:
+  std::vector<Step> steps_;
+  // steps_[undoneFrom_] and later are undone.
+  size_t undoneFrom_ = 0;
+};
+
+}  // namespace lithona

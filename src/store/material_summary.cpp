@@ -1,0 +1,98 @@
+#include "material_summary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "ascii_case.h"
+#include "per_rock.h"
+
+namespace lithona {
+
+namespace {
+
+double Deviation(double value, double mean) {
+  return (value - mean) / std::fabs(mean);
+}
+
+bool Ambiguous(const MaterialSummary& lower, const MaterialSummary& upper) {
+  if (!lower.perRock || !upper.perRock || *lower.perRock < 1) return false;
+  return static_cast<double>(*upper.perRock - *lower.perRock) < kAmbiguousGap * *lower.perRock;
+}
+
+}  // namespace
+
+std::vector<MaterialSummary> SummarizeMaterials(const Database& database) {
+  std::vector<MaterialSummary> summaries;
+  summaries.reserve(database.profiles.size());
+  std::unordered_map<std::string_view, size_t> index;
+  index.reserve(database.profiles.size());
+  for (const auto& [name, profile] : database.profiles) {
+    index.emplace(name, summaries.size());
+    summaries.push_back(
+        {name, profile.total / profile.count, RoundedPerRock(profile), profile.count, 0.0, false});
+  }
+  for (const auto& [id, sample] : database.samples) {
+    const auto found = index.find(sample.material);
+    if (found == index.end()) continue;
+    MaterialSummary& summary = summaries[found->second];
+    const double deviation = std::fabs(Deviation(PerRockValue(sample), summary.mean));
+    // NaN (a sample without rocks) is kept: such a material has no spread.
+    if (!(deviation <= summary.spread)) summary.spread = deviation;
+  }
+
+  std::sort(summaries.begin(), summaries.end(), [](const MaterialSummary& a, const MaterialSummary& b) {
+    const bool aFinite = std::isfinite(a.mean);
+    const bool bFinite = std::isfinite(b.mean);
+    if (aFinite != bFinite) return aFinite;
+    if (aFinite && a.mean != b.mean) return a.mean < b.mean;
+    return a.name < b.name;
+  });
+  for (size_t i = 1; i < summaries.size(); ++i) {
+    if (Ambiguous(summaries[i - 1], summaries[i])) summaries[i - 1].ambiguous = summaries[i].ambiguous = true;
+  }
+  return summaries;
+}
+
+std::vector<MaterialSample> SamplesOf(const Database& database, const std::string& material) {
+  std::vector<MaterialSample> rows;
+  const auto profile = database.profiles.find(material);
+  if (profile == database.profiles.end()) return rows;
+  const double mean = profile->second.total / profile->second.count;
+  rows.reserve(static_cast<size_t>(profile->second.count));
+  for (const auto& [id, sample] : database.samples) {
+    if (sample.material != material) continue;
+    const double value = PerRockValue(sample);
+    rows.push_back({sample, value, Deviation(value, mean)});
+  }
+  std::sort(rows.begin(), rows.end(),
+            [](const MaterialSample& a, const MaterialSample& b) { return a.sample.id > b.sample.id; });
+  return rows;
+}
+
+std::vector<std::string> MaterialsStartingWith(const Database& database, std::string_view prefix) {
+  std::vector<std::string> names;
+  for (const auto& [name, profile] : database.profiles) {
+    if (StartsWithIgnoringCase(name, prefix)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    if (LessIgnoringCase(a, b)) return true;
+    if (LessIgnoringCase(b, a)) return false;
+    return a < b;
+  });
+  return names;
+}
+
+std::optional<std::string> KnownMaterialIgnoringCase(const Database& database, std::string_view name,
+                                                     std::string_view except) {
+  if (name != except && database.profiles.count(std::string(name)) != 0) return std::string(name);
+  // Of several names that differ only in case, the same one every time.
+  std::optional<std::string> known;
+  for (const auto& [material, profile] : database.profiles) {
+    if (material == except || !EqualIgnoringCase(material, name)) continue;
+    if (!known || material < *known) known = material;
+  }
+  return known;
+}
+
+}  // namespace lithona

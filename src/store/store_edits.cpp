@@ -1,0 +1,91 @@
+#include "store_edits.h"
+
+#include <algorithm>
+#include <iostream>
+#include <unordered_set>
+
+#include "ascii_case.h"
+#include "sample_file.h"
+#include "sample_record.h"
+
+namespace lithona {
+
+namespace {
+
+void AppendTrace(std::string& trace, const char* what, const Database::Sample& sample) {
+  trace += what;
+  AppendSampleRecord(trace, sample);
+  trace += '\n';
+}
+
+}  // namespace
+
+void ApplyChanges(Database& database, const std::vector<SampleChange>& changes) {
+  if (changes.empty()) return;
+  std::string trace;
+  for (const SampleChange& change : changes) {
+    if (change.after) {
+      const auto [stored, inserted] = database.samples.insert_or_assign(change.after->id, *change.after);
+      AppendTrace(trace, inserted ? "Added new sample: " : "Updated sample: ", stored->second);
+    } else if (change.before) {
+      const auto found = database.samples.find(change.before->id);
+      if (found == database.samples.end()) continue;  // gone already (another window removed it)
+      AppendTrace(trace, "Removed sample: ", found->second);
+      database.samples.erase(found);
+    }
+  }
+  std::cerr << trace;
+  // Rebuilt rather than adjusted: subtracting a removed value from a sum of
+  // doubles leaves rounding behind, and the profiles must stay exactly what
+  // a fresh load of the same samples makes.
+  database.RecalculateProfiles();
+}
+
+std::vector<SampleChange> Inverted(const std::vector<SampleChange>& changes) {
+  std::vector<SampleChange> inverted;
+  inverted.reserve(changes.size());
+  for (auto change = changes.rbegin(); change != changes.rend(); ++change)
+    inverted.push_back({change->after, change->before});
+  return inverted;
+}
+
+std::vector<SampleChange> RemovalOf(const Database& database, uint64_t id) {
+  const auto found = database.samples.find(id);
+  if (found == database.samples.end()) return {};
+  return {{found->second, std::nullopt}};
+}
+
+std::vector<SampleChange> RenamingOf(const Database& database, const std::string& from,
+                                     const std::string& to) {
+  std::vector<SampleChange> changes;
+  if (from == to) return changes;
+  for (const auto& [id, sample] : database.samples) {
+    if (sample.material != from) continue;
+    Database::Sample renamed = sample;
+    renamed.material = to;
+    changes.push_back({sample, std::move(renamed)});
+  }
+  return changes;
+}
+
+Import ImportOf(const Database& database, std::string_view text, uint64_t (*newId)()) {
+  const SampleFileContents contents = ParseSampleFile(text);
+  Import result;
+  result.unreadable = contents.badLines.size();
+  std::unordered_set<uint64_t> seen;
+  for (Database::Sample record : contents.records) {
+    if (record.id == 0) {
+      do {
+        record.id = newId();
+      } while (record.id == 0 || database.samples.count(record.id) != 0 || seen.count(record.id) != 0);
+    } else if (database.samples.count(record.id) != 0 || seen.count(record.id) != 0) {
+      ++result.alreadyHere;
+      continue;
+    }
+    seen.insert(record.id);
+    result.additions.push_back({std::nullopt, std::move(record)});
+  }
+  return result;
+}
+
+}  // namespace lithona

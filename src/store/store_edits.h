@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database.h"
+
+namespace lithona {
+
+// One sample's change: nothing -> a sample is an addition, a sample ->
+// nothing a removal, a sample -> the same id with other values a
+// replacement. Undo applies the befores, redo the afters.
+struct SampleChange {
+  std::optional<Database::Sample> before;
+  std::optional<Database::Sample> after;
+};
+
+// Brings every changed sample to its `after` state, in order: an addition or
+// replacement stores it ("Added new sample: " or "Updated sample: " and the
+// record), a removal takes the sample with that id out of the store
+// ("Removed sample: " and the record of the sample removed, when it was
+// there). The profiles are rebuilt once, after all of them, and the trace
+// lines are written in one piece.
+void ApplyChanges(Database& database, const std::vector<SampleChange>& changes);
+
+// The same changes the other way round: applying them undoes `changes`.
+std::vector<SampleChange> Inverted(const std::vector<SampleChange>& changes);
+
+// The removal of the sample `id`; nothing when the store has no such sample.
+std::vector<SampleChange> RemovalOf(const Database& database, uint64_t id);
+
+// Every sample of material `from` renamed to `to`, in the samples map's
+// order; none when `from` has no samples or the names are the same.
+std::vector<SampleChange> RenamingOf(const Database& database, const std::string& from,
+                                     const std::string& to);
+
+// What a sample file dropped onto the window holds for the store.
+struct Import {
+  std::vector<SampleChange> additions;  // records whose id the store lacks
+  size_t alreadyHere = 0;               // records whose id the store has (kept as stored)
+  size_t unreadable = 0;                // lines that hold no record
+};
+
+// Reads the text of a sample file, line by line as the sample file is read,
+// and sorts its records by id: an id the store has, or that an earlier line
+// of the same file had, is already here; an id of 0 (no id) gets a fresh one,
+// as loading gives it. The store itself is not changed.
+Import ImportOf(const Database& database, std::string_view text, uint64_t (*newId)() = Database::GenerateID);
+
+}  // namespace lithona

@@ -54,9 +54,12 @@ wait_for() {
 }
 
 # Xvfb picks a free display number itself and writes it once it is ready.
+# -noreset: by default the server resets when its last client leaves, and a
+# program started while it does finds no display ("No available video
+# device"), as a test that starts the program twice in a row does.
 start_display() {
   local size=$1
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/.display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/.display" >/dev/null 2>&1 &
   track $!
   wait_for 10 test -s "$work/.display" || return 1
   local number

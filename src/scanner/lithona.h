@@ -63,8 +63,12 @@ class Lithona {
   // row and the fields that record the entry.
   void RenderResult();
 
-  // True while the result panel shows: its rock turns on every frame.
+  // True while the result panel shows: its rock turns.
   bool Animating() const { return scanValue >= kFirstResultScan; }
+
+  // Seconds until the picture changes by itself (the next rock frame, the
+  // next step of the glow); an infinity while nothing moves.
+  double SecondsToNextChange() const;
 
   // Corrections to what was learned (corrections.cpp). Each changes the
   // store, saves it and becomes one step of `history`.
@@ -89,6 +93,9 @@ class Lithona {
 
   int32_t scanValue = 0;
   double elapsed = 0.0;
+  // How many times their size at a scale of 1 the panels draw what has a
+  // fixed size (the rock, the quantity field); set by the frame loop.
+  float scale = 1.0f;
   std::string material;
   int32_t quantity = 0;
   Database database;

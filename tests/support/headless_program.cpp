@@ -33,6 +33,7 @@ HeadlessProgram::HeadlessProgram(Options options) : previousCwd_(fs::current_pat
   }
   fs::current_path(work);
   engine = std::make_unique<Engine>("Lithona", 480, 700);
+  if (options.scale != 1.0f) engine->UseScale(options.scale);
   scanner = std::make_unique<Lithona>(engine->renderer);
 }
 

@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <map>
+#include <vector>
 
 #include "capture.h"
 #include "ui_harness.h"
@@ -24,9 +25,12 @@ struct FakeScanner {
   // What SecondsToNextChange answers: when the picture would change by itself.
   double nextChange = std::numeric_limits<double>::infinity();
   std::string field;
+  // The frames drawn when the loop finished the start-up, once per Run.
+  std::vector<int> startUpFinishedAfter;
 
   void PredictType() { ++predictions; }
   void Refresh() { ++refreshes; }
+  void FinishStartUp() { startUpFinishedAfter.push_back(frames); }
   double SecondsToNextChange() const { return nextChange; }
   bool RenderInputPad() { return false; }
   void RenderResult() {
@@ -266,6 +270,13 @@ TEST_F(IdleLoop, DrawsNothingWhileNothingHappens) {
   ui.engine->Run(app);
   // A few frames to settle, then wait until the quit request's last frame.
   EXPECT_LE(app.frames, Engine::kSettleFrames + 2);
+}
+
+TEST_F(IdleLoop, FinishesTheStartUpOnceTheFirstFrameIsPresented) {
+  SteppedClock clock(*ui.engine, 1000);
+  clock.At(500, Key(SDLK_5));
+  ui.engine->Run(app);
+  EXPECT_EQ(app.startUpFinishedAfter, std::vector<int>{1});
 }
 
 TEST_F(IdleLoop, AKeyWakesTheLoopAndIsAnswered) {

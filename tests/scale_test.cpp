@@ -62,7 +62,7 @@ void ReadFont(Layout& layout) {
 
 Layout LayoutAt(float scale) {
   Layout layout;
-  UiHarness ui(UiHarness::Options{true, scale});
+  UiHarness ui(UiHarness::Options{.scale = scale});
   ui.Frame();
   for (const char* label : kPadItems)
     if (std::optional<ImRect> box = ui.ItemRect(label)) layout.items[label] = *box;
@@ -150,7 +150,7 @@ TEST_P(Scales, TheFontIsRasterisedAtScaleTimes21Pixels) {
 // Clicks at scale times where the buttons are at a scale of 1 land on them.
 TEST_P(Scales, ClicksAtTheScaledPositionsLand) {
   const float scale = GetParam();
-  UiHarness ui(UiHarness::Options{true, scale});
+  UiHarness ui(UiHarness::Options{.scale = scale});
   ui.Frame();
   auto scaled = [&](const char* label) {
     const ImVec2 centre = base_->items.at(label).GetCenter();
@@ -173,7 +173,7 @@ TEST_P(Scales, ClicksAtTheScaledPositionsLand) {
 // close button at its end does not.
 TEST_P(Scales, TheTitleBarFollowsTheScale) {
   const float scale = GetParam();
-  UiHarness ui(UiHarness::Options{true, scale});
+  UiHarness ui(UiHarness::Options{.scale = scale});
   ui.Frame();
   const float bar = 27.0f * scale;  // as tall as a frame
   auto at = [&](float x, float y) {
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(OneAndAHalfAndTwo, Scales, ::testing::Values(1.5f, 2.0f
 // The offscreen display's scale is 1: a scale change reported for it puts the
 // UI back at 1, with a style built afresh, not scaled down from 2.
 TEST(DisplayScale, AScaleChangeEventRescalesTheUi) {
-  UiHarness ui(UiHarness::Options{true, 2.0f});
+  UiHarness ui(UiHarness::Options{.scale = 2.0f});
   ui.Frame();
   EXPECT_FLOAT_EQ(ui.ItemRect("##value")->GetHeight(), 54.0f);
   EXPECT_FLOAT_EQ(ui.scanner->scale, 2.0f);

@@ -259,6 +259,7 @@ scenarios=6
 # 7. On a screen too small for the scale, the window takes the largest scale
 # that fits: 768 / 700 gives 1.09.
 if [ "$scale" -gt 1 ]; then
+  rm -f "$work/.display"  # else the first display's number may be read again
   start_display 1024x768 || fail "the small Xvfb did not start"
   start_app
   [ "$(size)" = "523x763" ] || fail "on a 1024x768 screen the window is $(size), not 523x763"

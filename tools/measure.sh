@@ -290,7 +290,7 @@ load_average() { cut -d' ' -f1-3 /proc/loadavg; }
 path_name() { [ "$1" = gl ] && echo "OpenGL (llvmpipe)" || echo "software, no GL"; }
 
 report() {
-  local path program m
+  local path program m limit
   echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) cores ($(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo)),"
   echo "Xvfb 1024x768x24, medians of $runs runs, Lithona and the anchor alternating."
   echo "Build: $build_type, $compiler. Load average (1, 5, 15 min): $load_before at the start, $(load_average) at the end."
@@ -318,6 +318,17 @@ report() {
   for path in gl software; do
     value=$(median lithona.$path.idle_cpu)
     echo "| idle CPU | $(path_name $path) | ${value} % | 1 % | $(verdict "$value" "<=" 1) |"
+  done
+  # While it drew at every display refresh, Lithona's result cost 34.6 % of
+  # a core on the OpenGL path and 16.2 % on the software path here (medians
+  # of 7, before and after alternating); the goal is a quarter of that.
+  local before
+  for path in gl software; do
+    before=16.2
+    [ "$path" = gl ] && before=34.6
+    value=$(median lithona.$path.moving_cpu)
+    limit=$(awk -v b="$before" 'BEGIN {printf "%.1f\n", b / 4}')
+    echo "| CPU while the result shows (a quarter of $before %) | $(path_name $path) | ${value} % | ${limit} % | $(verdict "$value" "<=" "$limit") |"
   done
   for path in gl software; do
     value=$(ratio "$(median lithona.$path.peak)" "$(median anchor.$path.peak)")

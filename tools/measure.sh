@@ -120,7 +120,7 @@ launch() {
 read_presents() {
   local first=""
   count=0
-  [ -s "$run_dir/probe" ] && read -r first count <"$run_dir/probe"
+  [ -s "$run_dir/probe" ] && read -r first count _ <"$run_dir/probe"
   count=${count:-0}
 }
 presented() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real program under Xvfb: the idle
 # panel with its list of a dozen learned materials, one material's view, and
-# two results, with samples seeded in a temporary store.
+# two results, with samples seeded in a temporary store; then the first
+# result again on a display of scale 2.
 #
 #   tools/screenshots.sh [BUILD_DIR]     (default: build; writes docs/*.png)
 set -euo pipefail

@@ -4,6 +4,8 @@
 #include <imgui_stdlib.h>
 
 #include <limits>
+#include <map>
+#include <vector>
 
 #include "capture.h"
 #include "ui_harness.h"
@@ -16,15 +18,20 @@ namespace {
 struct FakeScanner {
   int32_t scanValue = 0;
   double elapsed = 0.0;
+  float scale = 0.0f;
   int predictions = 0;
   int frames = 0;
   int refreshes = 0;
-  bool animating = false;
+  // What SecondsToNextChange answers: when the picture would change by itself.
+  double nextChange = std::numeric_limits<double>::infinity();
   std::string field;
+  // The frames drawn when the loop finished the start-up, once per Run.
+  std::vector<int> startUpFinishedAfter;
 
   void PredictType() { ++predictions; }
   void Refresh() { ++refreshes; }
-  bool Animating() const { return animating; }
+  void FinishStartUp() { startUpFinishedAfter.push_back(frames); }
+  double SecondsToNextChange() const { return nextChange; }
   bool RenderInputPad() { return false; }
   void RenderResult() {
     ++frames;
@@ -207,51 +214,115 @@ TEST_F(EngineLoop, ElapsedTimeFollowsTheMillisecondClock) {
   EXPECT_LE(app.elapsed - start, passed);
 }
 
-// Pushes `event` from SDL's timer thread after `delayMs`.
-void PushLater(Uint32 delayMs, const SDL_Event& event) {
-  auto* copy = new SDL_Event(event);
-  SDL_AddTimer(
-      delayMs,
-      [](void* data, SDL_TimerID, Uint32) -> Uint32 {
-        auto* pending = static_cast<SDL_Event*>(data);
-        SDL_PushEvent(pending);
-        delete pending;
-        return 0;
-      },
-      copy);
-}
+// Steps the engine's clock by hand: each pause of the loop moves it on at
+// once. Events planned for a time are queued when the clock reaches it; a
+// quit request is queued at `end`, or after `kMaxFrames` frames in case the
+// loop stops pausing, so a loop that never waits fails instead of hanging.
+class SteppedClock {
+ public:
+  static constexpr uint64_t kMaxFrames = 400;
 
-class IdleLoop : public EngineLoop {
- protected:
-  SDL_Event Quit() {
+  SteppedClock(Engine& engine, uint64_t endMs) : engine_(engine) {
+    At(endMs, Quit());
+    engine.ticks = [this] {
+      if (engine_.framesDrawn - firstFrame_ >= kMaxFrames) Queue(Quit());
+      return now_;
+    };
+    engine.pause = [this](uint32_t ms) { Advance(ms); };
+    firstFrame_ = engine.framesDrawn;
+  }
+  ~SteppedClock() {
+    engine_.ticks = [] { return SDL_GetTicks(); };
+    engine_.pause = [](uint32_t ms) { SDL_Delay(ms); };
+  }
+  void At(uint64_t ms, const SDL_Event& event) { planned_.emplace(start_ + ms, event); }
+  uint64_t FramesDrawn() const { return engine_.framesDrawn - firstFrame_; }
+
+ private:
+  static SDL_Event Quit() {
     SDL_Event event{};
     event.type = SDL_EVENT_QUIT;
     return event;
   }
+  static void Queue(SDL_Event event) { SDL_PushEvent(&event); }
+  void Advance(uint32_t ms) {
+    now_ += ms;
+    while (!planned_.empty() && planned_.begin()->first <= now_) {
+      Queue(planned_.begin()->second);
+      planned_.erase(planned_.begin());
+    }
+  }
+
+  Engine& engine_;
+  static constexpr uint64_t start_ = 100000;
+  uint64_t now_ = start_;
+  uint64_t firstFrame_ = 0;
+  std::multimap<uint64_t, SDL_Event> planned_;
+};
+
+class IdleLoop : public EngineLoop {
+ protected:
   SDL_Event Key(SDL_Keycode key) { return ui.KeyEvent(key, true); }
 };
 
 TEST_F(IdleLoop, DrawsNothingWhileNothingHappens) {
-  PushLater(400, Quit());
+  SteppedClock clock(*ui.engine, 10000);
   ui.engine->Run(app);
-  // A few frames to settle, then sleep until the quit request's last frame.
+  // A few frames to settle, then wait until the quit request's last frame.
   EXPECT_LE(app.frames, Engine::kSettleFrames + 2);
 }
 
+TEST_F(IdleLoop, FinishesTheStartUpOnceTheFirstFrameIsPresented) {
+  SteppedClock clock(*ui.engine, 1000);
+  clock.At(500, Key(SDLK_5));
+  ui.engine->Run(app);
+  EXPECT_EQ(app.startUpFinishedAfter, std::vector<int>{1});
+}
+
 TEST_F(IdleLoop, AKeyWakesTheLoopAndIsAnswered) {
-  PushLater(150, Key(SDLK_5));
-  PushLater(400, Quit());
+  SteppedClock clock(*ui.engine, 4000);
+  clock.At(1500, Key(SDLK_5));
   ui.engine->Run(app);
   EXPECT_EQ(app.scanValue, 5);
   EXPECT_EQ(app.predictions, 1);
   EXPECT_LE(app.frames, 2 * (Engine::kSettleFrames + 2));
 }
 
-TEST_F(IdleLoop, KeepsDrawingWhileAnimatingOrEditing) {
-  app.animating = true;
-  PushLater(300, Quit());
+// Frames over two seconds of the stepped clock when the picture changes by
+// itself every so often: one frame a change, besides the few that settle
+// the start.
+TEST_F(IdleLoop, DrawsOneFrameForEachChangeOfThePicture) {
+  struct Case {
+    double every;  // seconds between two changes
+    int changes;   // in the two seconds
+  };
+  for (const Case c : {Case{1.0 / 12, 24}, Case{1.0 / 30, 60}, Case{0.5, 4}}) {
+    SCOPED_TRACE(c.every);
+    app.nextChange = c.every;
+    app.frames = 0;
+    SteppedClock clock(*ui.engine, 2000);
+    ui.engine->Run(app);
+    // Each wait ends a millisecond past the change, so a few fewer fit.
+    EXPECT_GE(app.frames, c.changes * 0.95);
+    EXPECT_LE(app.frames, c.changes + Engine::kSettleFrames + 2);
+  }
+}
+
+TEST_F(IdleLoop, AnEditedFieldIsRedrawnWhenItsCaretBlinks) {
+  Frame();
+  const std::optional<ImRect> field = ui.ItemRect("##field");
+  ASSERT_TRUE(field);
+  ui.Click(field->GetCenter());
+  ASSERT_TRUE(ImGui::GetIO().WantTextInput);
+  app.frames = 0;
+  SteppedClock clock(*ui.engine, 12000);
   ui.engine->Run(app);
-  EXPECT_GT(app.frames, 3 * Engine::kSettleFrames);
+  // The caret shows for 0.8 s and hides for 0.4 s; Dear ImGui's caret clock
+  // follows real time, which hardly moves while the stepped clock runs, so
+  // each wait is one of the longest (up to 1.1 s after an edit): at least
+  // one frame a blink, nowhere near one a display refresh.
+  EXPECT_GE(app.frames, 12000 / 1100);
+  EXPECT_LE(app.frames, Engine::kSettleFrames + 12000 / 400 + 2);
 }
 
 TEST(ScannerLoop, TypingAScanValuePredictsFromItsFourthDigit) {
@@ -263,6 +334,28 @@ TEST(ScannerLoop, TypingAScanValuePredictsFromItsFourthDigit) {
   EXPECT_EQ(err.Text(), "Likely 2x Unknown (error 0.2%)\n");
   EXPECT_EQ(ui.scanner->quantity, 2);
   EXPECT_EQ(ui.scanner->material, "Unknown");
+}
+
+// The real scanner: frames over two seconds of the stepped clock. Its rock
+// turns 12 times a second and the glow of "Quantanium" steps 24 times; the
+// idle panel does not move at all.
+TEST(ScannerLoop, DrawsAsOftenAsThePictureChanges) {
+  struct Case {
+    int32_t scanValue;
+    const char* material;
+    int changes;  // in the two seconds
+  };
+  for (const Case c : {Case{9150, "Gold", 24}, Case{9150, "Quantanium", 48}, Case{0, "", 0}}) {
+    SCOPED_TRACE(c.material);
+    UiHarness ui;
+    ui.scanner->scanValue = c.scanValue;
+    ui.scanner->quantity = 3;
+    ui.scanner->material = c.material;
+    SteppedClock clock(*ui.engine, 2000);
+    ui.engine->Run(*ui.scanner);
+    EXPECT_GE(clock.FramesDrawn(), c.changes * 0.95);
+    EXPECT_LE(clock.FramesDrawn(), c.changes + Engine::kSettleFrames + 2);
+  }
 }
 
 }  // namespace

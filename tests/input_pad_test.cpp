@@ -16,11 +16,12 @@ struct PadProbe {
   Lithona& scanner;
   int32_t& scanValue = scanner.scanValue;
   double& elapsed = scanner.elapsed;
+  float& scale = scanner.scale;
   std::vector<bool> reports;
 
   void PredictType() { scanner.PredictType(); }
   void Refresh() { scanner.Refresh(); }
-  bool Animating() const { return scanner.Animating(); }
+  double SecondsToNextChange() const { return scanner.SecondsToNextChange(); }
   bool RenderInputPad() {
     reports.push_back(scanner.RenderInputPad());
     return reports.back();

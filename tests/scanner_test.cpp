@@ -48,6 +48,19 @@ TEST_F(Scanner, CutsTheStripIntoFramesAndInstallsTheFont) {
   EXPECT_FLOAT_EQ(ImGui::GetFontSize(), 21.0f);
 }
 
+// The idle panel of the first frame shows no rock: the strip is cut when the
+// loop finishes the start-up after that frame, and only once.
+TEST_F(Scanner, CutsTheStripWhenTheStartUpFinishes) {
+  Lithona scanner(ui.engine->renderer);
+  EXPECT_TRUE(scanner.rockFrames.empty());
+  scanner.FinishStartUp();
+  ASSERT_EQ(scanner.rockFrames.size(), 8u);
+  const SDL_Texture* first = scanner.rockFrames.front();
+  scanner.FinishStartUp();
+  ASSERT_EQ(scanner.rockFrames.size(), 8u);
+  EXPECT_EQ(scanner.rockFrames.front(), first);
+}
+
 // Strips of any width: every started 128 pixels make a frame, the last one
 // only partly covered, and its pixels are copied as they are.
 TEST_F(Scanner, StripWidthsThatAreNotWholeFrames) {
@@ -65,6 +78,7 @@ TEST_F(Scanner, StripWidthsThatAreNotWholeFrames) {
     SDL_DestroySurface(strip);
 
     Lithona scanner(ui.engine->renderer);
+    scanner.FinishStartUp();
     ASSERT_EQ(scanner.rockFrames.size(), c.frames);
     SDL_Texture* last = scanner.rockFrames.back();
     SDL_Surface* pixels = nullptr;
@@ -87,6 +101,7 @@ TEST_F(Scanner, StripWidthsThatAreNotWholeFrames) {
 TEST_F(ScannerWithoutDataFiles, RunsWithoutRockOrFontAndSaysWhatIsMissing) {
   CaptureSdlLog log;
   Lithona scanner(ui.engine->renderer);
+  scanner.FinishStartUp();
   EXPECT_TRUE(scanner.rockFrames.empty());
   EXPECT_TRUE(log.Contains("Missing data file rocks.png: looked in the working directory")) << log.Lines()[0];
   EXPECT_TRUE(log.Contains("Missing data file Orbitron-Bold.ttf"));
@@ -103,6 +118,7 @@ TEST_F(ScannerWithoutDataFiles, UnreadableStripAndFontAreLoggedAndSkipped) {
   std::ofstream("Orbitron-Bold.ttf") << "not a font";
   CaptureSdlLog log;
   Lithona scanner(ui.engine->renderer);
+  scanner.FinishStartUp();
   EXPECT_TRUE(scanner.rockFrames.empty());
   EXPECT_TRUE(log.Contains("Unable to load rocks.png"));
   EXPECT_TRUE(log.Contains("Unable to use Orbitron-Bold.ttf as the UI font"));

@@ -16,8 +16,9 @@
 #     noted by a probe preloaded into the program (tools/measure/present_probe.c);
 #   - idle: CPU time and frames presented over IDLE_SECONDS, after SETTLE_SECONDS,
 #     with nothing happening (Lithona shows its idle panel);
-#   - frames per second while something moves (Lithona with the scan value 9150
-#     typed, its rock turning; the anchor always redraws);
+#   - frames per second and CPU while something moves (Lithona with the scan
+#     value 9150 typed, its result showing and its rock turning; the anchor
+#     always redraws);
 #   - peak memory: VmHWM of the process at the end.
 # Then Lithona starts with a sample file of 100,000 lines, all ids distinct and
 # with only 1,000 distinct ids, against an empty store: first frame and peak
@@ -119,7 +120,7 @@ launch() {
 read_presents() {
   local first=""
   count=0
-  [ -s "$run_dir/probe" ] && read -r first count <"$run_dir/probe"
+  [ -s "$run_dir/probe" ] && read -r first count _ <"$run_dir/probe"
   count=${count:-0}
 }
 presented() {
@@ -160,7 +161,8 @@ start_animation() {
   xdotool key --delay 30 9 1 5 0
 }
 
-# One whole run; sets `result` to "first_ms idle_cpu_percent idle_fps fps peak_kb".
+# One whole run; sets `result` to
+# "first_ms idle_cpu_percent idle_fps fps moving_cpu_percent peak_kb".
 full_run() {
   local program=$1 path=$2
   launch "$program" "$path" none
@@ -182,17 +184,18 @@ full_run() {
   [ "$program" = lithona ] && start_animation
   sleep 1
   read_presents
-  t0=$EPOCHREALTIME p0=$count
+  t0=$EPOCHREALTIME c0=$(cpu_ns) p0=$count
   sleep "$fps_seconds"
   read_presents
-  t1=$EPOCHREALTIME p1=$count
-  local fps
-  fps=$(awk -v t0="$t0" -v t1="$t1" -v p0="$p0" -v p1="$p1" 'BEGIN {printf "%.1f\n", (p1 - p0) / (t1 - t0)}')
+  t1=$EPOCHREALTIME c1=$(cpu_ns) p1=$count
+  local moving
+  moving=$(awk -v t0="$t0" -v t1="$t1" -v c0="$c0" -v c1="$c1" -v p0="$p0" -v p1="$p1" \
+    'BEGIN {printf "%.1f %.2f\n", (p1 - p0) / (t1 - t0), (c1 - c0) / 1e9 / (t1 - t0) * 100}')
 
   local peak
   peak=$(peak_kb)
   stop
-  result="$first $idle $fps $peak"
+  result="$first $idle $moving $peak"
 }
 
 # A start of Lithona with sample file `store`; sets `result` to "first_ms peak_kb".
@@ -246,7 +249,7 @@ measure_programs() {
       for program in $order; do
         say "round $round/$runs: $program, $path"
         full_run "$program" "$path"
-        record "$program.$path" "$result" first idle_cpu idle_fps fps peak
+        record "$program.$path" "$result" first idle_cpu idle_fps fps moving_cpu peak
       done
     done
   done
@@ -287,19 +290,19 @@ load_average() { cut -d' ' -f1-3 /proc/loadavg; }
 path_name() { [ "$1" = gl ] && echo "OpenGL (llvmpipe)" || echo "software, no GL"; }
 
 report() {
-  local path program m
+  local path program m limit
   echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) cores ($(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo)),"
   echo "Xvfb 1024x768x24, medians of $runs runs, Lithona and the anchor alternating."
   echo "Build: $build_type, $compiler. Load average (1, 5, 15 min): $load_before at the start, $(load_average) at the end."
   echo
   echo "### Lithona beside the anchor"
   echo
-  echo "| renderer | program | first frame (ms) | idle CPU (% of a core) | idle frames/s | frames/s while moving | peak memory (MB) |"
-  echo "|---|---|---:|---:|---:|---:|---:|"
+  echo "| renderer | program | first frame (ms) | idle CPU (% of a core) | idle frames/s | frames/s while moving | CPU while moving (% of a core) | peak memory (MB) |"
+  echo "|---|---|---:|---:|---:|---:|---:|---:|"
   for path in gl software; do
     for program in lithona anchor; do
       m="$program.$path"
-      echo "| $(path_name $path) | $program | $(median $m.first) | $(median $m.idle_cpu) | $(median $m.idle_fps) | $(median $m.fps) | $(mb "$(median $m.peak)") |"
+      echo "| $(path_name $path) | $program | $(median $m.first) | $(median $m.idle_cpu) | $(median $m.idle_fps) | $(median $m.fps) | $(median $m.moving_cpu) | $(mb "$(median $m.peak)") |"
     done
   done
   echo
@@ -315,6 +318,17 @@ report() {
   for path in gl software; do
     value=$(median lithona.$path.idle_cpu)
     echo "| idle CPU | $(path_name $path) | ${value} % | 1 % | $(verdict "$value" "<=" 1) |"
+  done
+  # While it drew at every display refresh, Lithona's result cost 34.6 % of
+  # a core on the OpenGL path and 16.2 % on the software path here (medians
+  # of 7, before and after alternating); the goal is a quarter of that.
+  local before
+  for path in gl software; do
+    before=16.2
+    [ "$path" = gl ] && before=34.6
+    value=$(median lithona.$path.moving_cpu)
+    limit=$(awk -v b="$before" 'BEGIN {printf "%.1f\n", b / 4}')
+    echo "| CPU while the result shows (a quarter of $before %) | $(path_name $path) | ${value} % | ${limit} % | $(verdict "$value" "<=" "$limit") |"
   done
   for path in gl software; do
     value=$(ratio "$(median lithona.$path.peak)" "$(median anchor.$path.peak)")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real program under Xvfb: the idle
 # panel with its list of a dozen learned materials, one material's view, and
-# two results, with samples seeded in a temporary store.
+# two results, with samples seeded in a temporary store; then the first
+# result again on a display of scale 2.
 #
 #   tools/screenshots.sh [BUILD_DIR]     (default: build; writes docs/*.png)
 set -euo pipefail
@@ -13,8 +14,6 @@ program=$build/run/lithona
 
 # shellcheck source=x11_session.sh
 source "$top/tools/x11_session.sh"
-start_display 640x800 || { echo "Xvfb did not start" >&2; exit 1; }
-
 export XDG_DATA_HOME=$work/data
 mkdir -p "$(dirname "$XDG_DATA_HOME/$sample_file_path")" "$work/cwd"
 # Recorded over the last days (ids hold the second of recording in their
@@ -44,13 +43,23 @@ $(id 75 18) 9760 4 Tin
 $(id 74 19) 3350 1 Aluminium
 DATA
 cp "$build/run/rocks.png" "$build/run/Orbitron-Bold.ttf" "$build/run/DejaVuSans-Bold.ttf" "$work/cwd/"
-(cd "$work/cwd" && exec "$program") 2>"$work/log" &
-track $!
-wait_for 10 find_window Lithona || { echo "no window" >&2; exit 1; }
-xdotool windowfocus --sync "$window"
-sleep 0.5
+# Starts the program on a display of its own at display scale $1, as X11
+# reports it to SDL.
+start_program() {
+  local scale=$1
+  rm -f "$work/.display" # so the new display's number is the one read
+  start_display "$((640 * scale))x$((800 * scale))" || { echo "Xvfb did not start" >&2; exit 1; }
+  (cd "$work/cwd" && SDL_VIDEO_X11_SCALING_FACTOR=$scale exec "$program") 2>"$work/log" &
+  app=$!
+  track $app
+  wait_for 10 find_window Lithona || { echo "no window" >&2; exit 1; }
+  xdotool windowfocus --sync "$window"
+  sleep 0.5
+}
 
 shot() { sleep 0.4; import -window "$window" "$top/docs/$1"; echo "wrote docs/$1"; }
+
+start_program 1
 # The pointer rests outside the window's rows while the list is taken.
 xdotool mousemove --window "$window" 470 690
 shot idle.png
@@ -67,3 +76,9 @@ shot result.png
 xdotool key Escape
 xdotool key --delay 60 1 7 6 0 0
 shot quantanium.png
+kill $app
+
+# The first result again at a display scale of 2.
+start_program 2
+xdotool key --delay 60 9 1 6 5
+shot result-scale2.png

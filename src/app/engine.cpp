@@ -1,11 +1,19 @@
 #include "engine.h"
 
+#include <cmath>
+#include <limits>
 #include <utility>
+
+#include <imgui_internal.h>
 
 namespace lithona {
 
 Engine::Engine(std::string windowTitle, int32_t windowWidth, int32_t windowHeight)
-    : width(windowWidth), height(windowHeight), title(std::move(windowTitle)) {
+    : width(windowWidth),
+      height(windowHeight),
+      title(std::move(windowTitle)),
+      baseWidth(windowWidth),
+      baseHeight(windowHeight) {
   if (!Start()) {
     // Nothing can be drawn: say once what failed and let main end the run.
     SDL_Log("%s", failure.c_str());
@@ -22,15 +30,17 @@ bool Engine::Start() {
   if (SDL_getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "wayland,x11");
   if (!SDL_Init(SDL_INIT_VIDEO)) return Fail("Unable to start the video subsystem");
   // Created hidden, as SDL_CreateWindowAndRenderer does, so a renderer that
-  // has to recreate the window shows no flash; two calls so that the message
-  // can tell the window from the renderer. No frame of its own: the UI
-  // window's title bar, with its close button, takes the place of the
-  // system's.
-  window = SDL_CreateWindow(title.c_str(), width, height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+  // has to recreate the window shows no flash, and shown once it has the
+  // size the display's scale asks for; two calls so that the message can
+  // tell the window from the renderer. No frame of its own: the UI window's
+  // title bar, with its close button, takes the place of the system's. Where
+  // the platform scales window coordinates (Wayland), the back buffer gets
+  // the display's pixels instead of being stretched.
+  const SDL_WindowFlags flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIGH_PIXEL_DENSITY | SDL_WINDOW_HIDDEN;
+  window = SDL_CreateWindow(title.c_str(), width, height, flags);
   if (!window) return Fail("Unable to create the window");
   renderer = SDL_CreateRenderer(window, nullptr);
   if (!renderer) return Fail("Unable to create the renderer");
-  SDL_ShowWindow(window);
   SDL_SetRenderVSync(renderer, 1);
   SDL_SetWindowHitTest(window, &Engine::HitTest, this);
 
@@ -40,21 +50,16 @@ bool Engine::Start() {
   ImGui_ImplSDL3_InitForSDLRenderer(window, renderer);
   ImGui_ImplSDLRenderer3_Init(renderer);
   uiStarted_ = true;
+  FollowDisplayScale();
+  // Placed as a window of the scaled size would have been: centred.
+  if (scale != 1.0f) SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  SDL_ShowWindow(window);
   return true;
 }
 
 bool Engine::Fail(const char* what) {
   failure = std::string(what) + ": " + SDL_GetError();
   return false;
-}
-
-SDL_HitTestResult Engine::HitTest(SDL_Window*, const SDL_Point* point, void* data) {
-  const auto* engine = static_cast<const Engine*>(data);
-  const float bar = engine->titleBarHeight;
-  // The close button is a square as tall as the bar at its right end.
-  const bool onBar = point->y >= 0 && point->y < bar;
-  const bool onCloseButton = point->x >= engine->width - 1.5f * bar;
-  return onBar && !onCloseButton ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
 }
 
 Engine::~Engine() {
@@ -66,6 +71,83 @@ Engine::~Engine() {
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
   SDL_Quit();
+}
+
+void Engine::FollowDisplayScale() {
+  // The display scale is the pixel density times the content scale; what is
+  // left for the UI to do is the part the pixel density does not already do.
+  const float density = SDL_GetWindowPixelDensity(window);
+  const float displayScale = SDL_GetWindowDisplayScale(window);
+  if (density <= 0.0f || displayScale <= 0.0f) return;  // no window
+  // Hundredths: a density of 1.5 that comes out as 1.4999 is still 1.5.
+  float wanted = std::round(displayScale / density * 100.0f) / 100.0f;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(SDL_GetDisplayForWindow(window), &usable))
+    wanted = FitScale(wanted, usable, baseWidth, baseHeight);
+  if (wanted != scale) UseScale(wanted);
+}
+
+float Engine::FitScale(float wanted, const SDL_Rect& usable, int32_t baseWidth, int32_t baseHeight) {
+  if (usable.w <= 0 || usable.h <= 0 || baseWidth <= 0 || baseHeight <= 0) return wanted;
+  const float fits = std::min(static_cast<float>(usable.w) / static_cast<float>(baseWidth),
+                              static_cast<float>(usable.h) / static_cast<float>(baseHeight));
+  // Down to hundredths, so the window's rounded size still fits.
+  return std::min(wanted, std::floor(fits * 100.0f) / 100.0f);
+}
+
+void Engine::UseScale(float uiScale) {
+  scale = uiScale;
+  width = static_cast<int32_t>(std::lround(static_cast<float>(baseWidth) * uiScale));
+  height = static_cast<int32_t>(std::lround(static_cast<float>(baseHeight) * uiScale));
+  SDL_SetWindowSize(window, width, height);
+
+  // Sizes scale once, from a fresh style: scaling the current one again
+  // would compound its rounding.
+  ImGuiStyle style;
+  ImGui::StyleColorsDark(&style);
+  style.ScaleAllSizes(uiScale);
+  style.FontScaleDpi = uiScale;
+  style.FontSizeBase = ImGui::GetStyle().FontSizeBase;
+  ImGui::GetStyle() = style;
+}
+
+double Engine::CaretBlinkDelay() {
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  if (!ImGui::GetIO().WantTextInput || g.InputTextState.ID == 0 || !g.IO.ConfigInputTextCursorBlink)
+    return std::numeric_limits<double>::infinity();
+  // Dear ImGui shows the caret while its clock is below 0 (just after an
+  // edit) and then for the first 0.8 s of every 1.2 s.
+  constexpr double kPeriod = 1.2;
+  constexpr double kShown = 0.8;
+  const double clock = g.InputTextState.CursorAnim;
+  if (clock < 0.0) return -clock + kShown;
+  const double phase = std::fmod(clock, kPeriod);
+  return phase < kShown ? kShown - phase : kPeriod - phase;
+}
+
+SDL_HitTestResult Engine::HitTest(SDL_Window*, const SDL_Point* point, void* data) {
+  return static_cast<const Engine*>(data)->HitArea(*point);
+}
+
+SDL_HitTestResult Engine::HitArea(const SDL_Point& point) const {
+  const float bar = titleBarHeight;
+  // The close button is a square as tall as the bar at its right end.
+  const bool onBar = point.y >= 0 && point.y < bar;
+  const bool onCloseButton = point.x >= width - 1.5f * bar;
+  return onBar && !onCloseButton ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+}
+
+void Engine::WaitForEvent(uint64_t deadline) {
+  // Not SDL_WaitEvent: while SDL blocks in its X11 wait, a window move that
+  // a title-bar drag asks of the window manager does not start (seen with
+  // openbox), and neither does it when the loop looks every millisecond: the
+  // pause between looks is part of what makes it work. The event is left in
+  // the queue for the next pass.
+  while (!SDL_PollEvent(nullptr)) {
+    const uint64_t now = ticks();
+    if (now >= deadline) return;
+    pause(static_cast<uint32_t>(std::min<uint64_t>(kIdlePollMs, deadline - now)));
+  }
 }
 
 }  // namespace lithona

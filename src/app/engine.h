@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <SDL3/SDL.h>
@@ -26,10 +28,13 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // Runs until the UI window is closed or the platform asks to quit; the
-  // frame in progress is still drawn and presented. While nothing moves on
-  // screen (`app.Animating()` is false, no text field is being edited and no
-  // input came for a few frames) it sleeps until the next event instead of
-  // drawing the same picture at every display refresh.
+  // frame in progress is still drawn and presented. A frame is drawn only
+  // when the picture may change: for an input (and a few frames after it,
+  // while hover and layout settle), when `app.SecondsToNextChange()` has run
+  // out (a rock frame, the glow), or when the caret of an edited field
+  // blinks. In between the loop waits for the next event or that deadline.
+  // After the first frame it calls `app.FinishStartUp()`, where the app has
+  // one.
   template <typename App>
   void Run(App& app);
 
@@ -41,6 +46,30 @@ class Engine {
   // Builds, renders and presents one frame of the full-window UI window.
   template <typename App>
   void DrawFrame(App& app);
+
+  // Reads the display scale of the window's display and, when the UI is not
+  // drawn at it yet, resizes the window and rescales the UI (UseScale). The
+  // scale is never larger than what lets the window fit the display's usable
+  // area.
+  void FollowDisplayScale();
+
+  // Draws the UI `uiScale` times its size at a scale of 1: the window
+  // becomes that many times its base size, the style is rebuilt from a fresh
+  // dark style with its sizes scaled, and the font is rasterised at that many
+  // times its size (sharp, not stretched).
+  void UseScale(float uiScale);
+
+  // The largest scale up to `wanted` at which a window of `baseWidth` by
+  // `baseHeight` at that scale fits in `usable`.
+  static float FitScale(float wanted, const SDL_Rect& usable, int32_t baseWidth, int32_t baseHeight);
+
+  // Seconds until the caret of the field being edited shows or hides; an
+  // infinity when no field is being edited.
+  static double CaretBlinkDelay();
+
+  // Whether a press at `point` (window coordinates) on the window starts a
+  // move: on the UI window's title bar, except over the close button.
+  SDL_HitTestResult HitArea(const SDL_Point& point) const;
 
   // Applies one key press to `app`: digits of the main row append, Backspace
   // drops the last digit, Escape clears; every key runs the prediction.
@@ -58,11 +87,25 @@ class Engine {
   bool running = true;
   // What failed at start-up and the SDL error; empty once started.
   std::string failure;
+  // The size of the window at a scale of 1, in window coordinates.
+  int32_t baseWidth = 0;
+  int32_t baseHeight = 0;
+  // How many times its size at a scale of 1 the UI is drawn: the display's
+  // scale where window coordinates are pixels (X11), 1 where the platform
+  // scales window coordinates itself and the back buffer has more pixels
+  // (Wayland).
+  float scale = 1.0f;
+  // Frames drawn since the engine started.
+  uint64_t framesDrawn = 0;
+  // The clock the loop reads, in milliseconds, and the pause between two
+  // looks at the event queue; tests step both by hand.
+  std::function<uint64_t()> ticks = [] { return SDL_GetTicks(); };
+  std::function<void(uint32_t)> pause = [](uint32_t ms) { SDL_Delay(ms); };
 
   // Frames drawn after the last event before the loop may sleep: Dear ImGui
   // settles hover and layout changes within a frame or two of an input.
   static constexpr int kSettleFrames = 3;
-  // Sleep between two looks at the platform's event queue while idle. Each
+  // Sleep between two looks at the platform's event queue while waiting. Each
   // look costs about 0.1 ms of CPU here (SDL pumps its X11 connection), so
   // looking every 10 ms came to about 1 % of a core; 16 ms cuts that by a
   // third and still notices an input within one frame at 60 Hz, no later than
@@ -70,9 +113,12 @@ class Engine {
   static constexpr uint32_t kIdlePollMs = 16;
 
  private:
-  // Lets a drag on the UI window's title bar move the borderless window,
-  // except over the close button.
+  // SDL's hit test callback: HitArea of the engine.
   static SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* point, void* engine);
+
+  // Returns when an event is queued or the clock reaches `deadline`,
+  // looking at the queue every kIdlePollMs without taking the event.
+  void WaitForEvent(uint64_t deadline);
 
   // The steps of construction; false at the first that fails.
   bool Start();
@@ -90,22 +136,25 @@ class Engine {
 template <typename App>
 void Engine::Run(App& app) {
   running = true;
-  prevTicks = SDL_GetTicks();
+  prevTicks = ticks();
   int quietFrames = 0;
+  bool firstFrame = true;
   for (;;) {
     quietFrames = HandleEvents(app) ? 0 : quietFrames + 1;
     DrawFrame(app);
     if (!running) break;
-    if (quietFrames >= kSettleFrames && !app.Animating() && !ImGui::GetIO().WantTextInput) {
-      // Sleep until an event is queued, looking at the platform's queue every
-      // few milliseconds without drawing, and leave the event for the next
-      // pass. Not SDL_WaitEvent: while SDL blocks in its X11 wait, a window
-      // move that a title-bar drag asks of the window manager does not start
-      // (seen with openbox), and neither does it when the loop looks every
-      // millisecond: the pause between looks is part of what makes it work.
-      while (!SDL_PollEvent(nullptr))
-        SDL_Delay(kIdlePollMs);
+    // What the first frame does not show is made once it is on screen.
+    if constexpr (requires { app.FinishStartUp(); }) {
+      if (firstFrame) app.FinishStartUp();
     }
+    firstFrame = false;
+    if (quietFrames < kSettleFrames) continue;
+    const double seconds = std::min(app.SecondsToNextChange(), CaretBlinkDelay());
+    // One millisecond past the change, so the frame drawn then shows it; a
+    // change a day or more away is as good as none.
+    uint64_t deadline = UINT64_MAX;
+    if (seconds < 86400.0) deadline = prevTicks + static_cast<uint64_t>(std::max(0.0, seconds) * 1000.0) + 1;
+    WaitForEvent(deadline);
   }
 }
 
@@ -164,6 +213,11 @@ bool Engine::HandleEvents(App& app) {
       case SDL_EVENT_QUIT:
         running = false;
         break;
+      case SDL_EVENT_DISPLAY_CONTENT_SCALE_CHANGED:
+      case SDL_EVENT_WINDOW_DISPLAY_SCALE_CHANGED:
+      case SDL_EVENT_WINDOW_DISPLAY_CHANGED:
+        FollowDisplayScale();
+        break;
       default:
         break;
     }
@@ -187,9 +241,10 @@ void Engine::DrawFrame(App& app) {
   // across such a wrap the difference is still the few milliseconds that
   // passed, and a count that ever stepped back takes a little time off
   // instead of adding some 49 days. The rock's frame copes with either sign.
-  const uint64_t now = SDL_GetTicks();
+  const uint64_t now = ticks();
   app.elapsed += static_cast<int32_t>(static_cast<uint32_t>(now - prevTicks)) / 1000.0;
   prevTicks = now;
+  app.scale = scale;
 
   if (app.RenderInputPad()) app.PredictType();
   ImGui::Dummy(ImVec2(0, ImGui::GetFrameHeight()));
@@ -203,6 +258,7 @@ void Engine::DrawFrame(App& app) {
   SDL_RenderClear(renderer);
   ImGui_ImplSDLRenderer3_RenderDrawData(ImGui::GetDrawData(), renderer);
   SDL_RenderPresent(renderer);
+  ++framesDrawn;
 }
 
 }  // namespace lithona

@@ -73,12 +73,17 @@ std::string Refusal(const Database::Sample& entry) {
 
 }  // namespace
 
-Lithona::Lithona(SDL_Renderer* renderer) {
+Lithona::Lithona(SDL_Renderer* rockRenderer) : renderer(rockRenderer) {
   if (std::optional<Database> stored = sampleFile.Load()) database = std::move(*stored);
   saveProblem = sampleFile.problem;
+  InstallFont();
+}
+
+void Lithona::FinishStartUp() {
+  if (!renderer) return;
   if (const std::string strip = FindDataFile("rocks.png"); !strip.empty())
     rockFrames = CutRockFrames(renderer, strip);
-  InstallFont();
+  renderer = nullptr;
 }
 
 Lithona::~Lithona() {

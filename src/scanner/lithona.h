@@ -23,15 +23,21 @@ class Lithona {
   // From this scan value up the result panel replaces the idle statistics.
   static constexpr int32_t kFirstResultScan = 3001;
 
-  // Loads the store from the user's storage (empty on failure), cuts
-  // "rocks.png" into 128x128 textures on `renderer` and installs
+  // Loads the store from the user's storage (empty on failure) and installs
   // "Orbitron-Bold.ttf" at 21 pixels as the UI font, with
-  // "DejaVuSans-Bold.ttf" merged into it for the glyphs it lacks. A missing
-  // data file is logged and the scanner runs without it.
+  // "DejaVuSans-Bold.ttf" merged into it for the glyphs it lacks: what the
+  // first frame shows. A missing data file is logged and the scanner runs
+  // without it.
   explicit Lithona(SDL_Renderer* renderer);
   ~Lithona();
   Lithona(const Lithona&) = delete;
   Lithona& operator=(const Lithona&) = delete;
+
+  // Cuts "rocks.png" into 128x128 textures on the renderer; once, later
+  // calls do nothing. The frame loop calls it after its first frame: the
+  // idle panel shows no rock, and the cut (reading the strip, one texture a
+  // frame) is the longest part of the scanner's start-up.
+  void FinishStartUp();
 
   // From a scan value of 3000 up, sets `quantity` and `material` to the
   // store's prediction and writes a "Likely ..." line to standard error.
@@ -63,8 +69,12 @@ class Lithona {
   // row and the fields that record the entry.
   void RenderResult();
 
-  // True while the result panel shows: its rock turns on every frame.
+  // True while the result panel shows: its rock turns.
   bool Animating() const { return scanValue >= kFirstResultScan; }
+
+  // Seconds until the picture changes by itself (the next rock frame, the
+  // next step of the glow); an infinity while nothing moves.
+  double SecondsToNextChange() const;
 
   // Corrections to what was learned (corrections.cpp). Each changes the
   // store, saves it and becomes one step of `history`.
@@ -89,10 +99,15 @@ class Lithona {
 
   int32_t scanValue = 0;
   double elapsed = 0.0;
+  // How many times their size at a scale of 1 the panels draw what has a
+  // fixed size (the rock, the quantity field); set by the frame loop.
+  float scale = 1.0f;
   std::string material;
   int32_t quantity = 0;
   Database database;
   std::vector<SDL_Texture*> rockFrames;
+  // Where the rock textures are made; FinishStartUp clears it once done.
+  SDL_Renderer* renderer = nullptr;
 
   // Why the last attempt to record was refused; shown while the entry is the
   // one that was refused (`refusedEntry`).

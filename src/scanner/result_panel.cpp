@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,12 +20,16 @@ namespace {
 
 constexpr float kRockSize = 256.0f;
 constexpr double kRockFramesPerSecond = 12.0;
+// The glow is redrawn twice for every rock frame: smooth enough for its slow
+// pulse, and on the rock's own clock, so each new rock frame falls on a step
+// of the glow instead of adding a frame of its own between two steps.
+constexpr double kGlowStepsPerSecond = 2 * kRockFramesPerSecond;
 // Smaller errors would print as "0.00%", so they are not shown at all.
 constexpr float kSmallestShownError = 0.00005f;
 constexpr const char* kGlowingMaterial = "Quantanium";
 const ImVec4 kErrorRed(0.8f, 0.0f, 0.0f, 1.0f);
 const ImVec4 kNoBackground(0.0f, 0.0f, 0.0f, 0.0f);
-constexpr int kQuantityFieldWidth = 200;
+constexpr float kQuantityFieldWidth = 200.0f;
 
 // Dear ImGui's SDL_Renderer backend takes the SDL_Texture pointer itself as
 // the texture identifier.
@@ -121,7 +126,19 @@ void RenderIdlePanel(Lithona& scanner) {
 
 }  // namespace
 
+double Lithona::SecondsToNextChange() const {
+  double rate = 0.0;  // changes a second
+  if (Animating() && !rockFrames.empty()) {
+    if (rockFrames.size() > 1) rate = kRockFramesPerSecond;
+    if (material == kGlowingMaterial) rate = kGlowStepsPerSecond;
+  }
+  if (rate == 0.0) return std::numeric_limits<double>::infinity();
+  const double step = elapsed * rate;
+  return (std::floor(step) + 1.0 - step) / rate;
+}
+
 void Lithona::RenderResult() {
+  const float rockSize = kRockSize * scale;
   // Prediction already runs from 3000, so at 3000 the entry is filled while
   // the statistics are still shown.
   if (scanValue < kFirstResultScan) {
@@ -141,8 +158,8 @@ void Lithona::RenderResult() {
   if (rockFrames.empty()) {
     // Without a sprite strip there is no rock to draw; its space is kept so
     // the rows below stay where they always are.
-    ImGui::SetCursorPosX((avail.x - kRockSize) / 2);
-    ImGui::Dummy(ImVec2(kRockSize, kRockSize));
+    ImGui::SetCursorPosX((avail.x - rockSize) / 2);
+    ImGui::Dummy(ImVec2(rockSize, rockSize));
   } else {
     // Two clocks on purpose: the rock turns with `elapsed`, the scanner's own
     // time that the frame loop advances (setting it picks a frame), while the
@@ -155,15 +172,15 @@ void Lithona::RenderResult() {
       // window y: the window sits at the origin.
       const float y0 = ImGui::GetCursorScreenPos().y;
       const float f = static_cast<float>(std::sin(5.0 * ImGui::GetTime())) * 0.08f + 0.08f;
-      const float size = (1.0f + f) * kRockSize;
+      const float size = (1.0f + f) * rockSize;
       ImGui::SetCursorPosX((avail.x - size) / 2);
-      ImGui::SetCursorPosY(y0 - f * kRockSize / 2);
+      ImGui::SetCursorPosY(y0 - f * rockSize / 2);
       ImGui::ImageWithBg(frame, ImVec2(size, size), ImVec2(0, 0), ImVec2(1, 1), kNoBackground,
                          ImVec4(0.847f, 1.0f, 0.0f, 0.5f - f));
       ImGui::SetCursorPosY(y0);
     }
-    ImGui::SetCursorPosX((avail.x - kRockSize) / 2);
-    ImGui::ImageWithBg(frame, ImVec2(kRockSize, kRockSize), ImVec2(0, 0), ImVec2(1, 1), kNoBackground,
+    ImGui::SetCursorPosX((avail.x - rockSize) / 2);
+    ImGui::ImageWithBg(frame, ImVec2(rockSize, rockSize), ImVec2(0, 0), ImVec2(1, 1), kNoBackground,
                        GetMaterialColor(material));
   }
 
@@ -185,7 +202,7 @@ void Lithona::RenderResult() {
     ImGui::Text(" ");  // keeps the row's height; a NaN error lands here too
   }
 
-  ImGui::SetNextItemWidth(kQuantityFieldWidth);
+  ImGui::SetNextItemWidth(kQuantityFieldWidth * scale);
   InputInt32("##qty", &quantity, 1, 100);
   // Enter leaves a number field; here it records the entry, as in the
   // material field.

@@ -3,15 +3,20 @@
 # with a temporary XDG_DATA_HOME and working directory, and drives it with real
 # X input through xdotool, as a user would.
 #
-#   e2e_test.sh PROGRAM DATA_DIR
+#   e2e_test.sh PROGRAM DATA_DIR [SCALE]
 #
-# Positions of widgets are derived from Dear ImGui's default style at the
-# program's 21-pixel font: a frame is 27 pixels high, the window padding is 8
-# and items are 4 apart vertically, 8 horizontally.
+# SCALE (a whole number, 1 by default) is the display scale X11 reports to
+# the program (SDL_VIDEO_X11_SCALING_FACTOR): the window and everything in it
+# are that many times their size at 1. Positions of widgets are derived from
+# Dear ImGui's default style at the program's 21-pixel font, times the scale:
+# a frame is 27 pixels high, the window padding is 8 and items are 4 apart
+# vertically, 8 horizontally.
 set -euo pipefail
 
 program=$(realpath "$1")
 data_dir=$(realpath "$2")
+scale=${3:-1}
+export SDL_VIDEO_X11_SCALING_FACTOR=$scale
 
 # shellcheck source=../../tools/x11_session.sh
 source "$(dirname "$0")/../../tools/x11_session.sh"
@@ -23,22 +28,23 @@ fail() {
   exit 1
 }
 
-start_display 800x900 || fail "Xvfb did not start"
+start_display "$((800 * scale))x$((900 * scale))" || fail "Xvfb did not start"
 
 export XDG_DATA_HOME=$work/data
 sample_file=$XDG_DATA_HOME/$sample_file_path
 mkdir -p "$(dirname "$sample_file")" "$work/cwd"
 cp "$data_dir/rocks.png" "$data_dir/Orbitron-Bold.ttf" "$data_dir/DejaVuSans-Bold.ttf" "$work/cwd/"
 
-# Layout of the 480x700 window, in window coordinates.
-frame=27 pad=8 gap_y=4 gap_x=8
-column_w=$(((480 - 2 * pad - 2 * gap_x) / 3))
+# Layout of the 480x700 window (times the scale), in window coordinates.
+width=$((480 * scale)) height=$((700 * scale))
+frame=$((27 * scale)) pad=$((8 * scale)) gap_y=$((4 * scale)) gap_x=$((8 * scale))
+column_w=$(((width - 2 * pad - 2 * gap_x) / 3))
 column_x() { echo $((pad + $1 * (column_w + gap_x) + column_w / 2)); }
 keypad_row_y() { echo $((frame + pad + frame + gap_y + $1 * (2 * frame + gap_y) + frame)); }
-add_y=$((700 - pad - frame / 2))
-fields_y=$((700 - pad - frame - gap_y - frame / 2))
-material_x=$((pad + 200 + gap_x + 40))
-close_x=$((480 - pad - 6)) close_y=$((frame / 2))
+add_y=$((height - pad - frame / 2))
+fields_y=$((height - pad - frame - gap_y - frame / 2))
+material_x=$((pad + 200 * scale + gap_x + 40 * scale))
+close_x=$((width - pad - 6 * scale)) close_y=$((frame / 2))
 
 run=0
 window=""
@@ -53,6 +59,7 @@ start_app() {
   wait_for 5 focus_window || fail "the window did not take the keyboard focus"
   sleep 0.3  # the first frames lay the UI out
 }
+size() { xdotool getwindowgeometry "$window" | awk '/Geometry:/ {print $2}'; }
 focus_window() { find_window Lithona && xdotool windowfocus --sync "$window" 2>/dev/null; }
 
 # Moves the pointer to window coordinates (x, y), then presses and releases
@@ -81,9 +88,10 @@ stop_app_with_close_button() {
 # 1. The typical entry: a stored Gold sample, 9150 typed, Add clicked.
 printf '66a1b2c30d4e6071 6100 2 Gold\n' >"$sample_file"
 start_app
+[ "$(size)" = "${width}x$height" ] || fail "the window is $(size), not ${width}x$height at scale $scale"
 keys 9 1 5 0
 expect_log "Likely 3x Gold (error 0%)"
-click 240 "$add_y"
+click $((width / 2)) "$add_y"
 expect_log "Added new sample: "
 grep -E -q '^[0-9a-f]+ 9150 3 Gold$' "$sample_file" || fail "the new sample is not in the file"
 [ "$(lines_in_store)" -eq 2 ] || fail "the sample file holds $(lines_in_store) lines, not 2"
@@ -131,11 +139,12 @@ keys Escape
 # The idle panel: the undo line, the list's header, then one row per
 # material by per-rock value: Gold (3050), then Gld (4321).
 panel_y=$((frame + pad + frame + gap_y + 4 * (2 * frame + gap_y) + frame + gap_y))
-list_row_y() { echo $((panel_y + frame + gap_y + 25 + $1 * 25 + 12)); }
-click 150 "$(list_row_y 1)"
+row=$((25 * scale))  # a table row: a line and the cells' padding
+list_row_y() { echo $((panel_y + frame + gap_y + row + $1 * row + 12 * scale)); }
+click $((150 * scale)) "$(list_row_y 1)"
 # The material's view: name row, plot, caption, the list's header, then the
 # sample, its remove button at the right end.
-click $((480 - pad - 15)) $((panel_y + frame + gap_y + 3 * frame + gap_y + 21 + gap_y + 25 + 12))
+click $((width - pad - 15 * scale)) $((panel_y + frame + gap_y + 3 * frame + gap_y + 21 * scale + gap_y + row + 12 * scale))
 expect_log "Removed sample: "
 grep -q ' Gld$' "$sample_file" && fail "the removed sample is still in the file"
 keys 4 3 2 1
@@ -183,7 +192,7 @@ record_in() {  # record_in WINDOW LOG DIGITS...
   focus_on "$window"
   keys "$@"
   expect_log "Likely "
-  click 240 "$add_y"
+  click $((width / 2)) "$add_y"
 }
 record_in "$window_a" "$log_a" 9 1 5 0
 wait_for 5 bash -c "[ \$(wc -l <'$sample_file') -eq $((before + 1)) ]" || fail "the first window did not save"
@@ -246,4 +255,16 @@ done
 moved || fail "dragging the title bar did not move the window ($before -> $(position))"
 stop_app_with_close_button
 
-echo "e2e: 6 scenarios passed"
+scenarios=6
+# 7. On a screen too small for the scale, the window takes the largest scale
+# that fits: 768 / 700 gives 1.09.
+if [ "$scale" -gt 1 ]; then
+  rm -f "$work/.display"  # else the first display's number may be read again
+  start_display 1024x768 || fail "the small Xvfb did not start"
+  start_app
+  [ "$(size)" = "523x763" ] || fail "on a 1024x768 screen the window is $(size), not 523x763"
+  kill "$app_pid"
+  scenarios=7
+fi
+
+echo "e2e: $scenarios scenarios passed at scale $scale"

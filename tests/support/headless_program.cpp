@@ -33,7 +33,10 @@ HeadlessProgram::HeadlessProgram(Options options) : previousCwd_(fs::current_pat
   }
   fs::current_path(work);
   engine = std::make_unique<Engine>("Lithona", 480, 700);
+  if (options.scale != 1.0f) engine->UseScale(options.scale);
   scanner = std::make_unique<Lithona>(engine->renderer);
+  // As the loop does after its first frame: tests want the rock frames.
+  scanner->FinishStartUp();
 }
 
 HeadlessProgram::~HeadlessProgram() {

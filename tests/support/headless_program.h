@@ -24,6 +24,9 @@ class HeadlessProgram {
     // renderer, as the program does, and an empty one leaves the driver to
     // SDL too.
     std::string videoDriver = "offscreen";
+    // The scale the UI is drawn at, as a display of that scale would make
+    // it; SDL's offscreen display has a scale of 1 and no way to set one.
+    float scale = 1.0f;
   };
   HeadlessProgram() : HeadlessProgram(Options{}) {}
   explicit HeadlessProgram(Options options);

@@ -3,11 +3,13 @@
 // file named by LITHONA_PROBE_FILE, one line that the script reads while the
 // program runs:
 //
-//   SECONDS.NANOSECONDS PRESENTS
+//   SECONDS.NANOSECONDS PRESENTS CPU_MS
 //
 // the wall-clock time (CLOCK_REALTIME, comparable with bash's $EPOCHREALTIME)
-// at which the first frame had been presented, and the number of frames
-// presented so far. The file is mapped shared, so updating it costs no system
+// at which the first frame had been presented, the number of frames
+// presented so far, and the CPU time the process (all its threads) had used
+// by the end of the first present, in milliseconds: unlike the wall-clock
+// time, it hardly grows when other work on the machine delays the program. The file is mapped shared, so updating it costs no system
 // call per frame and does not disturb what is measured.
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -26,6 +28,7 @@ enum { kBoardSize = 64 };
 
 static char* board;
 static struct timespec first;
+static struct timespec firstCpu;
 static unsigned long long presents;
 
 __attribute__((constructor)) static void OpenBoard(void) {
@@ -44,12 +47,16 @@ bool SDL_RenderPresent(SDL_Renderer* renderer) {
   static PresentFunction present;
   if (!present) present = (PresentFunction)dlsym(RTLD_NEXT, "SDL_RenderPresent");
   const bool presented = present && present(renderer);
-  if (++presents == 1) clock_gettime(CLOCK_REALTIME, &first);
+  if (++presents == 1) {
+    clock_gettime(CLOCK_REALTIME, &first);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &firstCpu);
+  }
   if (board) {
     // Fixed width, so every update overwrites the whole line in place.
     char line[kBoardSize];
-    const int length =
-        snprintf(line, sizeof line, "%lld.%09ld %20llu\n", (long long)first.tv_sec, first.tv_nsec, presents);
+    const double cpuMs = (double)firstCpu.tv_sec * 1e3 + (double)firstCpu.tv_nsec / 1e6;
+    const int length = snprintf(line, sizeof line, "%lld.%09ld %20llu %10.3f\n", (long long)first.tv_sec,
+                                first.tv_nsec, presents, cpuMs);
     if (length > 0 && length < kBoardSize) {
       for (int i = 0; i < length; ++i)
         board[i] = line[i];

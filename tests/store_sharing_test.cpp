@@ -71,6 +71,22 @@ class SharedFile : public ::testing::Test {
     }
   };
 
+  // A 64 KiB tmpfs mounted over the storage's folders while it lives, for
+  // saves that run out of room. Mounting needs root.
+  struct SmallFileSystem {
+    explicit SmallFileSystem(const fs::path& at) : at(at) {
+      fs::create_directories(at);
+      mounted = mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k") == 0;
+      error = mounted ? 0 : errno;
+    }
+    ~SmallFileSystem() {
+      if (mounted) umount2(at.c_str(), MNT_DETACH);
+    }
+    fs::path at;
+    bool mounted = false;
+    int error = 0;
+  };
+
   TempUserStorage storage;
   CaptureSdlLog log;
   CaptureStderr traces;
@@ -207,7 +223,9 @@ TEST_F(SharedFile, RecordingAppendsOnlyOntoTheVersionThisWindowKnows) {
     EXPECT_EQ(InFile(storage), expected);
     EXPECT_EQ(Ordered(window.store.samples), expected);
     EXPECT_EQ(storage.Read(kSampleFileName).back(), '\n');
-    if (existed) EXPECT_EQ(after.st_mode & 07777, 0640u) << "permission bits changed";
+    if (existed) {
+      EXPECT_EQ(after.st_mode & 07777, 0640u) << "permission bits changed";
+    }
     EXPECT_EQ(fs::is_symlink(storage.File(kSampleFileName)), c.linked);
     EXPECT_FALSE(storage.Exists(kTemporaryFileName));
   }
@@ -351,14 +369,9 @@ TEST_F(SharedFile, AStaleTemporaryFileIsReplaced) {
 
 // A small file system of its own, mounted by the test, filled up.
 TEST_F(SharedFile, AFullFileSystemKeepsTheOldFile) {
-  const fs::path mountPoint = storage.Root() / kStorageOrganization;
-  fs::create_directories(mountPoint);
-  if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
-    GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << "); this test needs root";
-  struct Unmount {
-    fs::path at;
-    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
-  } unmount{mountPoint};
+  const SmallFileSystem small(storage.Root() / kStorageOrganization);
+  if (!small.mounted)
+    GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(small.error) << "); this test needs root";
 
   storage.Write(kSampleFileName, "1 3050 1 Gold\n");
   const std::string before = storage.Read(kSampleFileName);
@@ -386,14 +399,9 @@ TEST_F(SharedFile, AFullFileSystemKeepsTheOldFile) {
 // would read as another sample or a bad line), and the full save that
 // follows fails as well, keeping the file.
 TEST_F(SharedFile, AnAppendCutShortByAFullFileSystemLeavesNoPartOfTheLine) {
-  const fs::path mountPoint = storage.Root() / kStorageOrganization;
-  fs::create_directories(mountPoint);
-  if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
-    GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << "); this test needs root";
-  struct Unmount {
-    fs::path at;
-    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
-  } unmount{mountPoint};
+  const SmallFileSystem small(storage.Root() / kStorageOrganization);
+  if (!small.mounted)
+    GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(small.error) << "); this test needs root";
 
   // A file 10 bytes short of a whole page: the first 10 bytes of the next
   // line fit, the rest needs a page the full file system does not have.

@@ -49,12 +49,18 @@ close_x=$((width - pad - 6 * scale)) close_y=$((frame / 2))
 run=0
 window=""
 app_pid=""
-start_app() {
+# Starts the program once more with its own log; sets `launched_pid` and
+# `launched_log`.
+launch() {
   run=$((run + 1))
-  log=$work/run$run.log
-  (cd "$work/cwd" && exec "$program") 2>"$log" &
-  app_pid=$!
-  track "$app_pid"
+  launched_log=$work/run$run.log
+  (cd "$work/cwd" && exec "$program") 2>"$launched_log" &
+  launched_pid=$!
+  track "$launched_pid"
+}
+start_app() {
+  launch
+  log=$launched_log app_pid=$launched_pid
   wait_for 15 find_window Lithona || fail "no window appeared"
   wait_for 5 focus_window || fail "the window did not take the keyboard focus"
   sleep 0.3  # the first frames lay the UI out
@@ -160,11 +166,8 @@ window_of() { xdotool search --all --onlyvisible --pid "$1" --name '^Lithona$' 2
 started_window_shows() { [ -n "$(window_of "$started_pid")" ]; }
 # Starts one more program; sets `started_pid`, `started_log`, `started_window`.
 start_another() {
-  run=$((run + 1))
-  started_log=$work/run$run.log
-  (cd "$work/cwd" && exec "$program") 2>"$started_log" &
-  started_pid=$!
-  track "$started_pid"
+  launch
+  started_log=$launched_log started_pid=$launched_pid
   wait_for 15 started_window_shows || fail "window $run did not appear"
   started_window=$(window_of "$started_pid")
 }

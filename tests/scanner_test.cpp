@@ -26,6 +26,13 @@ class Scanner : public ::testing::Test {
 
   std::string StoredFile() const { return ui.storage.Read(kSampleFileName); }
 
+  // What the user entered: scan value, rock count and material.
+  void Enter(int32_t scan, int32_t quantity, const std::string& material) {
+    ui.scanner->scanValue = scan;
+    ui.scanner->quantity = quantity;
+    ui.scanner->material = material;
+  }
+
   UiHarness ui;
 };
 
@@ -160,9 +167,7 @@ TEST_F(Scanner, EmptyStoreEstimatesTheCountFrom4000) {
 
 TEST_F(Scanner, AddSampleRecordsResetsAndRewritesTheFile) {
   CaptureStderr err;
-  ui.scanner->scanValue = 9150;
-  ui.scanner->quantity = 3;
-  ui.scanner->material = "  Rough Gold \t";
+  Enter(9150, 3, "  Rough Gold \t");
   EXPECT_EQ(ui.scanner->AddSample(), "");
   EXPECT_EQ(ui.scanner->scanValue, 0);
   EXPECT_EQ(ui.scanner->quantity, 0);
@@ -186,9 +191,7 @@ TEST_F(Scanner, AddSampleRefusesWhatWouldSpoilTheStore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.quantity) + " '" + c.material + "'");
-    ui.scanner->scanValue = 9150;
-    ui.scanner->quantity = c.quantity;
-    ui.scanner->material = c.material;
+    Enter(9150, c.quantity, c.material);
     const std::string reason = ui.scanner->AddSample();
     EXPECT_FALSE(reason.empty());
     EXPECT_EQ(ui.scanner->refusal, reason);
@@ -203,18 +206,14 @@ TEST_F(Scanner, AddSampleRefusesWhatWouldSpoilTheStore) {
 TEST_F(Scanner, AFailedSaveKeepsTheSampleAndSaysSo) {
   // A directory where the file should be: the save cannot replace it.
   fs::create_directories(ui.storage.File(kSampleFileName));
-  ui.scanner->scanValue = 9150;
-  ui.scanner->quantity = 3;
-  ui.scanner->material = "Gold";
+  Enter(9150, 3, "Gold");
   EXPECT_EQ(ui.scanner->AddSample(), "");
   EXPECT_EQ(ui.scanner->database.samples.size(), 1u);
   EXPECT_EQ(ui.scanner->saveProblem.rfind("Last sample not saved: ", 0), 0u) << ui.scanner->saveProblem;
 
   // The next successful save writes every sample and clears the message.
   fs::remove(ui.storage.File(kSampleFileName));
-  ui.scanner->scanValue = 6100;
-  ui.scanner->quantity = 2;
-  ui.scanner->material = "Gold";
+  Enter(6100, 2, "Gold");
   EXPECT_EQ(ui.scanner->AddSample(), "");
   EXPECT_TRUE(ui.scanner->saveProblem.empty());
   const std::string file = StoredFile();
@@ -230,9 +229,7 @@ TEST_F(Scanner, AddSampleAppendsOnlyWhenNothingElseWaitsToBeSaved) {
   CaptureStderr err;
   const fs::path file = ui.storage.File(kSampleFileName);
   const auto record = [&](int32_t scan) {
-    ui.scanner->scanValue = scan;
-    ui.scanner->quantity = 1;
-    ui.scanner->material = "Gold";
+    Enter(scan, 1, "Gold");
     ASSERT_EQ(ui.scanner->AddSample(), "");
   };
   record(3100);
@@ -269,9 +266,7 @@ TEST_F(Scanner, AnUnreadableFileIsKeptAndTheSamplesWaitInMemory) {
   ui.Frame();
   EXPECT_NE(ui.Texts().find(ui.scanner->saveProblem), std::string::npos) << ui.Texts();
 
-  ui.scanner->scanValue = 9150;
-  ui.scanner->quantity = 3;
-  ui.scanner->material = "Gold";
+  Enter(9150, 3, "Gold");
   EXPECT_EQ(ui.scanner->AddSample(), "");
   EXPECT_EQ(ui.scanner->database.samples.size(), 1u);
   EXPECT_EQ(ui.scanner->saveProblem.rfind("Last sample not saved: ", 0), 0u) << ui.scanner->saveProblem;

@@ -1,6 +1,5 @@
 #include "lithona.h"
 
-#include <iostream>
 #include <utility>
 
 #include <SDL3_image/SDL_image.h>
@@ -8,6 +7,7 @@
 #include "data_files.h"
 #include "material_name.h"
 #include "material_summary.h"
+#include "trace.h"
 
 namespace lithona {
 
@@ -96,7 +96,7 @@ void Lithona::PredictType() {
   const Prediction prediction = database.Predict(scanValue);
   quantity = prediction.count;
   material = prediction.material;
-  std::cerr << "Likely " << quantity << "x " << material << " (error " << prediction.error * 100 << "%)\n";
+  trace::Likely(quantity, material, prediction.error);
 }
 
 std::string Lithona::AddSample() {

@@ -17,8 +17,6 @@ namespace lithona {
 namespace {
 
 const ImVec4 kProblemRed(0.8f, 0.0f, 0.0f, 1.0f);
-// The share of the mean on either side that prediction accepts.
-constexpr double kAcceptedBand = 0.002;
 
 // When the sample was recorded, in local time, from the seconds in the id's
 // upper half, as short as the narrow window needs: "14:03" today, "07-25"
@@ -124,8 +122,8 @@ std::optional<uint64_t> RenderPlot(const std::vector<MaterialSample>& rows, doub
                       ImGui::GetColorU32(ImGuiCol_FrameBg));
 
   const double center = RoundToInt32(mean).value_or(0);
-  double low = center * (1 - 2 * kAcceptedBand);
-  double high = center * (1 + 2 * kAcceptedBand);
+  double low = center * (1 - 2 * kAcceptedError);
+  double high = center * (1 + 2 * kAcceptedError);
   for (const MaterialSample& row : rows) {
     if (!std::isfinite(row.perRock)) continue;
     low = std::min(low, row.perRock);
@@ -139,8 +137,8 @@ std::optional<uint64_t> RenderPlot(const std::vector<MaterialSample>& rows, doub
   };
 
   const ImU32 band = ImGui::GetColorU32(ImVec4(0.3f, 0.7f, 0.3f, 0.35f));
-  draw->AddRectFilled(ImVec2(x(center * (1 - kAcceptedBand)), origin.y),
-                      ImVec2(x(center * (1 + kAcceptedBand)), origin.y + height), band);
+  draw->AddRectFilled(ImVec2(x(center * (1 - kAcceptedError)), origin.y),
+                      ImVec2(x(center * (1 + kAcceptedError)), origin.y + height), band);
   draw->AddLine(ImVec2(x(mean), origin.y), ImVec2(x(mean), origin.y + height),
                 ImGui::GetColorU32(ImGuiCol_Text), 0.1f * radius + 1.0f);
 
@@ -246,7 +244,7 @@ void RenderMaterialView(Lithona& scanner) {
   if (view.mergeInto) RenderMergeQuestion(scanner, view);
 
   const auto& profileNow = scanner.database.profiles.at(view.material);
-  const double mean = profileNow.total / profileNow.count;
+  const double mean = profileNow.Mean();
   const std::vector<MaterialSample>& rows = view.Rows(scanner.database);
   const ImU32 dot = ImGui::GetColorU32(Lithona::GetMaterialColor(view.material));
   std::optional<uint64_t> hovered = RenderPlot(rows, mean, dot, view.hovered);

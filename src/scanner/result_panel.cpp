@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iostream>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include "int32_field.h"
 #include "lithona.h"
 #include "material_summary.h"
+#include "trace.h"
 
 namespace lithona {
 
@@ -71,7 +71,7 @@ std::string NextCompletion(Lithona& scanner, std::string_view text) {
 // Tab in the material field.
 int CompleteMaterial(ImGuiInputTextCallbackData* data) {
   auto& scanner = *static_cast<Lithona*>(data->UserData);
-  std::cerr << "Current buffer is " << data->Buf << "\n";
+  trace::CurrentBuffer(data->Buf);
   const std::string match =
       NextCompletion(scanner, std::string_view(data->Buf, static_cast<size_t>(data->BufTextLen)));
   scanner.lastCompletion = match;
@@ -218,7 +218,7 @@ void Lithona::RenderResult() {
       ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_EscapeClearsAll |
       ImGuiInputTextFlags_CallbackCompletion | ImGuiInputTextFlags_AutoSelectAll;
   if (ImGui::InputText("##material", &material, kMaterialFlags, CompleteMaterial, this) || quantityEntered) {
-    std::cerr << "Material chosen: " << material << "\n";
+    trace::MaterialChosen(material);
     AddSample();
   }
 

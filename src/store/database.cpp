@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 #include <limits>
 #include <optional>
 #include <random>
@@ -12,7 +11,7 @@
 
 #include "ascii_case.h"
 #include "per_rock.h"
-#include "sample_record.h"
+#include "trace.h"
 #include "user_storage.h"
 
 namespace lithona {
@@ -20,7 +19,6 @@ namespace lithona {
 namespace {
 
 constexpr double kEmptyStoreMean = 4000.0;
-constexpr double kMaxPredictionError = 0.002;
 // Bytes of trace lines a load collects before it writes them out.
 constexpr size_t kTraceChunk = 64 * 1024;
 
@@ -67,12 +65,14 @@ uint64_t Database::NextRevision() {
   return ++last;
 }
 
-bool Database::StoreSample(const Sample& sample, std::string& trace) {
+bool Database::StoreSample(const Sample& sample, std::string& lines) {
   revision = NextRevision();
   const auto [stored, inserted] = samples.try_emplace(sample.id, sample);
-  trace += inserted ? "Added new sample: " : "Updated sample: ";
-  AppendSampleRecord(trace, sample);
-  trace += '\n';
+  if (inserted) {
+    trace::AppendAdded(lines, sample);
+  } else {
+    trace::AppendUpdated(lines, sample);
+  }
   if (inserted) {
     Accumulate(sample);
     return true;
@@ -95,11 +95,9 @@ Database Database::FromRecords(const std::vector<Sample>& records, uint64_t (*ne
       if (record.id != 0) named.insert(record.id);
   }
 
-  // The trace lines go to standard error in large pieces: written one by
-  // one, three writes each, they made a file of 100,000 lines start some
-  // 600 ms later.
-  std::string trace;
-  trace.reserve(kTraceChunk + 256);
+  // The trace lines go to standard error in large pieces (see trace.h).
+  std::string lines;
+  lines.reserve(kTraceChunk + 256);
 
   // Repeated ids leave stale profiles behind; rebuilding them once at the end
   // rather than after every such record keeps loading linear.
@@ -112,21 +110,21 @@ Database Database::FromRecords(const std::vector<Sample>& records, uint64_t (*ne
         sample.id = newId();
       } while (sample.id == 0 || named.count(sample.id) != 0 || database.samples.count(sample.id) != 0);
     }
-    if (!database.StoreSample(sample, trace)) needsRebuild = true;
-    if (trace.size() >= kTraceChunk) {
-      std::cerr << trace;
-      trace.clear();
+    if (!database.StoreSample(sample, lines)) needsRebuild = true;
+    if (lines.size() >= kTraceChunk) {
+      trace::Write(lines);
+      lines.clear();
     }
   }
-  std::cerr << trace;
+  trace::Write(lines);
   if (needsRebuild) database.RecalculateProfiles();
   return database;
 }
 
 void Database::AddSample(const Sample& sample) {
-  std::string trace;
-  const bool added = StoreSample(sample, trace);
-  std::cerr << trace;
+  std::string lines;
+  const bool added = StoreSample(sample, lines);
+  trace::Write(lines);
   if (!added) RecalculateProfiles();
 }
 
@@ -144,8 +142,8 @@ Prediction Database::Predict(int32_t scan) const {
   // make the quotient so. The empty store's mean stands in for both.
   double estimate = scan / MeanScanValue();
   if (!std::isfinite(MeanScanValue()) || !std::isfinite(estimate)) estimate = scan / kEmptyStoreMean;
-  Prediction result{RoundSaturated(estimate), "Unknown", kMaxPredictionError};
-  double best = kMaxPredictionError;
+  Prediction result{RoundSaturated(estimate), "Unknown", kAcceptedError};
+  double best = kAcceptedError;
 
   for (const auto& [material, profile] : profiles) {
     // Only a per-rock value of at least 1 is a whole multiple of anything:
@@ -170,7 +168,7 @@ Prediction Database::Predict(int32_t scan) const {
 float Database::GetError(int32_t scan, int32_t quantity, const std::string& material) const {
   const auto found = profiles.find(material);
   if (found == profiles.end()) return 0.0f;
-  const double mean = found->second.total / found->second.count;
+  const double mean = found->second.Mean();
 
   float expected;
   if (const std::optional<int32_t> perRock = RoundToInt32(mean)) {

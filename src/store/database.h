@@ -9,6 +9,10 @@
 
 namespace lithona {
 
+// A prediction names a material only when the relative error of its whole
+// multiple stays below this, 0.2 %; the material view shades the same band.
+inline constexpr double kAcceptedError = 0.002;
+
 // The answer of Database::Predict: the most likely material and rock count,
 // and the relative error of that guess (0.002 means 0.2 %).
 struct Prediction {
@@ -36,6 +40,10 @@ class Database {
   struct Profile {
     double total = 0.0;
     int32_t count = 0;
+
+    // The mean per-rock value, total / count: infinite or NaN when a sample
+    // without rocks went into `total`.
+    double Mean() const { return total / count; }
   };
 
   // A new identifier: seconds since the Unix epoch in the upper 32 bits, a
@@ -92,12 +100,12 @@ class Database {
   static uint64_t NextRevision();
 
   // Stores `sample` under its id and appends its trace line ("Added new
-  // sample: " or "Updated sample: " and the record) to `trace`. Returns true
+  // sample: " or "Updated sample: " and the record) to `lines`. Returns true
   // when the id was new, its per-rock value then accumulated; false when it
   // replaced a stored sample, after which the profiles still describe the old
   // one and need a rebuild. Loading uses it to rebuild once instead of once
   // per repeated id.
-  bool StoreSample(const Sample& sample, std::string& trace);
+  bool StoreSample(const Sample& sample, std::string& lines);
 
   // Adds the per-rock value of `sample` to its material's profile and to
   // `perRockSum`.

@@ -29,8 +29,7 @@ std::vector<MaterialSummary> SummarizeMaterials(const Database& database) {
   index.reserve(database.profiles.size());
   for (const auto& [name, profile] : database.profiles) {
     index.emplace(name, summaries.size());
-    summaries.push_back(
-        {name, profile.total / profile.count, RoundedPerRock(profile), profile.count, 0.0, false});
+    summaries.push_back({name, profile.Mean(), RoundedPerRock(profile), profile.count, 0.0, false});
   }
   for (const auto& [id, sample] : database.samples) {
     const auto found = index.find(sample.material);
@@ -58,7 +57,7 @@ std::vector<MaterialSample> SamplesOf(const Database& database, const std::strin
   std::vector<MaterialSample> rows;
   const auto profile = database.profiles.find(material);
   if (profile == database.profiles.end()) return rows;
-  const double mean = profile->second.total / profile->second.count;
+  const double mean = profile->second.Mean();
   rows.reserve(static_cast<size_t>(profile->second.count));
   for (const auto& [id, sample] : database.samples) {
     if (sample.material != material) continue;

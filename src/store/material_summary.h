@@ -26,7 +26,7 @@ struct MaterialSummary {
 
 // Two materials whose per-rock values differ by less than this (relative to
 // the smaller) are ambiguous: prediction accepts 0.2 % on either side.
-constexpr double kAmbiguousGap = 0.004;
+constexpr double kAmbiguousGap = 2 * kAcceptedError;
 
 // Every material of the store, sorted by per-rock value (then by name), so
 // that materials that could be confused sit together; materials without a

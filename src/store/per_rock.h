@@ -27,7 +27,7 @@ inline std::optional<int32_t> RoundToInt32(double value) {
 
 // The per-rock value prediction divides by: the profile's mean, rounded.
 inline std::optional<int32_t> RoundedPerRock(const Database::Profile& profile) {
-  return RoundToInt32(profile.total / profile.count);
+  return RoundToInt32(profile.Mean());
 }
 
 }  // namespace lithona

@@ -1,40 +1,33 @@
 #include "store_edits.h"
 
 #include <algorithm>
-#include <iostream>
 #include <unordered_set>
 
 #include "ascii_case.h"
 #include "sample_file.h"
-#include "sample_record.h"
+#include "trace.h"
 
 namespace lithona {
 
-namespace {
-
-void AppendTrace(std::string& trace, const char* what, const Database::Sample& sample) {
-  trace += what;
-  AppendSampleRecord(trace, sample);
-  trace += '\n';
-}
-
-}  // namespace
-
 void ApplyChanges(Database& database, const std::vector<SampleChange>& changes) {
   if (changes.empty()) return;
-  std::string trace;
+  std::string lines;
   for (const SampleChange& change : changes) {
     if (change.after) {
       const auto [stored, inserted] = database.samples.insert_or_assign(change.after->id, *change.after);
-      AppendTrace(trace, inserted ? "Added new sample: " : "Updated sample: ", stored->second);
+      if (inserted) {
+        trace::AppendAdded(lines, stored->second);
+      } else {
+        trace::AppendUpdated(lines, stored->second);
+      }
     } else if (change.before) {
       const auto found = database.samples.find(change.before->id);
       if (found == database.samples.end()) continue;  // gone already (another window removed it)
-      AppendTrace(trace, "Removed sample: ", found->second);
+      trace::AppendRemoved(lines, found->second);
       database.samples.erase(found);
     }
   }
-  std::cerr << trace;
+  trace::Write(lines);
   // Rebuilt rather than adjusted: subtracting a removed value from a sum of
   // doubles leaves rounding behind, and the profiles must stay exactly what
   // a fresh load of the same samples makes.

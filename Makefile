@@ -3,8 +3,10 @@
 BUILD ?= build
 DEPS := $(BUILD)/deps.cmake
 CMAKE_FLAGS ?=
+# WERROR=1 makes every warning of the project's own code an error: CI builds so.
+WERROR ?=
 
-.PHONY: all build run test deps configure clean test-sanitize fuzz
+.PHONY: all build run test deps configure clean test-sanitize fuzz format check-format
 
 all: build
 
@@ -15,7 +17,7 @@ deps:
 # benchmark builds below, tools/measure.sh's) is set up through it with its
 # own BUILD and CMAKE_FLAGS.
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -C $(DEPS) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -C $(DEPS) -DLITHONA_WERROR=$(if $(WERROR),ON,OFF) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD)
@@ -41,6 +43,15 @@ package: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Every C and C++ file git tracks, laid out as .clang-format says: `make format`
+# rewrites them, `make check-format` names those that differ and fails.
+FORMAT_FILES = $(shell git ls-files '*.c' '*.cpp' '*.h')
+format: deps
+	@clang-format -i $(FORMAT_FILES)
+
+check-format: deps
+	@clang-format --dry-run -Werror $(FORMAT_FILES)
 
 # Hardening: the whole suite under AddressSanitizer and UBSan in its own build
 # directory, where any report fails the test that met it; and the fuzz targets

@@ -37,6 +37,7 @@ packages=(
   libgl1 libegl1 libgl1-mesa-dri
   libgtest-dev libbenchmark-dev
   clang libclang-rt-dev # make fuzz: clang with libFuzzer and the sanitizer runtimes
+  clang-format # make format, and CI's check that every file follows .clang-format
   fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick openbox
   weston # the Wayland test's headless compositor

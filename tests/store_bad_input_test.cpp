@@ -3,10 +3,7 @@
 // Whatever a file holds, loading gives a clear answer for every line (a
 // sample, or a logged bad line kept in the backup), and a save followed by a
 // load gives the same samples back.
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -17,6 +14,7 @@
 #include "capture.h"
 #include "database.h"
 #include "sample_file.h"
+#include "sample_file_expectations.h"
 #include "sample_record.h"
 #include "samples.h"
 #include "storage_location.h"
@@ -28,89 +26,9 @@ namespace {
 
 using namespace std::string_literals;
 
-size_t LineCount(const std::string& text) {
-  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-}
-
-// Short enough for a failure message: long materials are shown by length.
-std::string Describe(const Sample& sample) {
-  std::string material = sample.material.size() > 40 ? std::to_string(sample.material.size()) + " bytes"
-                                                     : "\"" + sample.material + "\"";
-  return std::to_string(sample.id) + " " + std::to_string(sample.scan) + " " +
-         std::to_string(sample.quantity) + " " + material;
-}
-
-// The store's invariant, as ExpectProfilesMatchSamples checks it, for stores
-// of thousands of samples: the store sums in file order and this check in the
-// map's, so the sums agree up to rounding.
-void ExpectProfilesNearSamples(const Database& database) {
-  std::map<std::string, Database::Profile> expected;
-  for (const auto& [id, sample] : database.samples) {
-    expected[sample.material].total += static_cast<double>(sample.scan) / sample.quantity;
-    expected[sample.material].count += 1;
-  }
-  ASSERT_EQ(database.profiles.size(), expected.size());
-  double expectedSum = 0.0;
-  for (const auto& [material, profile] : expected) {
-    SCOPED_TRACE(material);
-    const auto found = database.profiles.find(material);
-    ASSERT_NE(found, database.profiles.end());
-    EXPECT_EQ(found->second.count, profile.count);
-    if (std::isfinite(profile.total)) {
-      EXPECT_NEAR(found->second.total, profile.total, 1e-12 * std::fabs(profile.total));
-    } else {
-      EXPECT_EQ(found->second.total, profile.total);
-    }
-    expectedSum += profile.total;
-  }
-  if (std::isfinite(expectedSum)) {
-    EXPECT_NEAR(database.perRockSum, expectedSum, 1e-12 * std::fabs(expectedSum));
-  } else {
-    EXPECT_EQ(database.perRockSum, expectedSum);
-  }
-}
-
-struct FileCase {
-  const char* what;
-  std::string text;
-  std::vector<Sample> expected;
-  std::vector<size_t> badLines;
-};
-
-// Loads `c.text` from a fresh user storage, checks the samples, the log and
-// the backup, then saves and loads again.
-void ExpectLoadsAndSurvivesASave(const FileCase& c) {
-  SCOPED_TRACE(c.what);
-  TempUserStorage storage;
-  CaptureSdlLog log;
-  CaptureStderr traces;
-  storage.Write(kSampleFileName, c.text);
-
-  const std::optional<Database> loaded = Database::FromUserStorage();
-  ASSERT_TRUE(loaded.has_value());
-  std::map<uint64_t, Sample> expected;
-  for (const Sample& sample : c.expected)
-    expected[sample.id] = sample;
-  ASSERT_EQ(loaded->samples.size(), expected.size());
-  for (const auto& [id, sample] : expected) {
-    const auto found = loaded->samples.find(id);
-    ASSERT_NE(found, loaded->samples.end()) << Describe(sample);
-    EXPECT_TRUE(found->second == sample) << Describe(found->second) << " instead of " << Describe(sample);
-  }
-  ExpectProfilesNearSamples(*loaded);
-  for (const size_t line : c.badLines)
-    EXPECT_TRUE(log.Contains("Skipping line " + std::to_string(line) + " of " + kSampleFileName)) << line;
-  EXPECT_EQ(storage.Exists(kBackupFileName), !c.badLines.empty());
-  if (!c.badLines.empty()) {
-    EXPECT_TRUE(storage.Read(kBackupFileName) == c.text) << "the backup holds the whole file";
-  }
-
-  ASSERT_TRUE(loaded->WriteToUserStorage());
-  EXPECT_EQ(LineCount(storage.Read(kSampleFileName)), loaded->samples.size());
-  const std::optional<Database> reloaded = Database::FromUserStorage();
-  ASSERT_TRUE(reloaded.has_value());
-  EXPECT_TRUE(Sorted(*reloaded) == Sorted(*loaded)) << "load, save, load changed the samples";
-}
+// Stores of tens of thousands of samples sum them in file order, the checks
+// in the map's: their sums agree to within this fraction.
+constexpr double kRounding = 1e-12;
 
 TEST(BadSampleFile, OddBytesAndLineEnds) {
   const std::vector<FileCase> cases = {
@@ -201,7 +119,7 @@ TEST(BadSampleFile, TensOfThousandsOfLines) {
     named += line;
     unnamed += "0" + line.substr(line.find(' '));
   }
-  ExpectLoadsAndSurvivesASave({"50000 distinct ids", named, expected, {}});
+  ExpectLoadsAndSurvivesASave({"50000 distinct ids", named, expected, {}}, kRounding);
 
   // Fresh identifiers share their upper half within a second; 50000 random
   // lower halves repeat with a chance of about one in four, and a repeat
@@ -212,7 +130,7 @@ TEST(BadSampleFile, TensOfThousandsOfLines) {
   const std::optional<Database> loaded = Database::FromUserStorage();
   ASSERT_TRUE(loaded.has_value());
   EXPECT_EQ(loaded->samples.size(), static_cast<size_t>(kLines));
-  ExpectProfilesNearSamples(*loaded);
+  ExpectProfilesMatchSamples(*loaded, kRounding);
 }
 
 // An identifier source that repeats itself, as GenerateID may.

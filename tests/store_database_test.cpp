@@ -125,11 +125,7 @@ TEST(GetError, AMaterialWithoutAFiniteMeanHasNoFiniteError) {
 }
 
 TEST(MatchMaterialPrefix, CompletesIgnoringAsciiCase) {
-  const Database store = StoreOf({{1, 6100, 2, "Gold"},
-                                  {2, 100, 1, "Rough Silver"},
-                                  {3, 90, 1, "\xc3\x89tain"},
-                                  {4, 120, 1, "Azurite"},
-                                  {5, 80, 1, "zYmite"}});
+  const Database store = StoreOfMaterials({"Gold", "Rough Silver", "\xc3\x89tain", "Azurite", "zYmite"});
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"gO", "Gold"},
       // Both ends of the alphabet, folded either way.
@@ -154,7 +150,7 @@ TEST(MatchMaterialPrefix, CompletesIgnoringAsciiCase) {
 
 TEST(MatchMaterialPrefix, EmptyPrefixGivesTheFirstProfileOrNothing) {
   EXPECT_EQ(Database().MatchMaterialPrefix(""), "");
-  const Database store = StoreOf({{1, 6100, 2, "Gold"}, {2, 100, 1, "Silver"}});
+  const Database store = StoreOfMaterials({"Gold", "Silver"});
   EXPECT_EQ(store.MatchMaterialPrefix(""), store.profiles.begin()->first);
 }
 

@@ -7,8 +7,8 @@
 #include "capture.h"
 #include "edit_history.h"
 #include "material_summary.h"
-#include "store_edits.h"
 #include "samples.h"
+#include "store_edits.h"
 #include "store_expectations.h"
 
 namespace lithona::test {
@@ -118,34 +118,6 @@ TEST(KnownMaterialIgnoringCase, FindsTheStoredSpellingExactFirst) {
   }
 }
 
-TEST(ImportOf, AddsNewIdsKeepsPresentOnesAndCountsUnreadableLines) {
-  const Database database = StoreOf({kGold1, kIron});
-  const std::string text =
-      "10 9999 9 Changed Gold\n"  // id present: the stored sample stays
-      "xyz 4 1 Bad\n"             // not a record
-      "a1 6200 2 Gold\n"
-      "a1 1 1 Twice\n"  // the same id twice in the file: the first counts
-      "\n"
-      "a2 4010 1 Iron\r\n"
-      "0 3000 1 No id\n"
-      "ff 12 Gold\n";  // no quantity
-  const Import import = ImportOf(database, text, [] { return uint64_t{0x77}; });
-  EXPECT_EQ(import.alreadyHere, 2u);
-  EXPECT_EQ(import.unreadable, 2u);
-  ASSERT_EQ(import.additions.size(), 3u);
-  EXPECT_EQ(*import.additions[0].after, (Sample{0xa1, 6200, 2, "Gold"}));
-  EXPECT_EQ(*import.additions[1].after, (Sample{0xa2, 4010, 1, "Iron"}));
-  EXPECT_EQ(*import.additions[2].after, (Sample{0x77, 3000, 1, "No id"}));
-  for (const SampleChange& change : import.additions)
-    EXPECT_FALSE(change.before);
-
-  Database imported = database;
-  Apply(imported, import.additions);
-  EXPECT_EQ(imported.samples.at(kGold1.id), kGold1);
-  EXPECT_EQ(imported.samples.size(), 5u);
-  ExpectProfilesMatchSamples(imported);
-}
-
 TEST(SummarizeMaterials, SortsByPerRockValueWithCountSpreadAndAmbiguity) {
   const Database database = StoreOf({
       {1, 6100, 2, "Gold"},  // 3050
@@ -202,11 +174,7 @@ TEST(SamplesOf, ListsOneMaterialNewestFirstWithDeviations) {
 }
 
 TEST(MaterialsStartingWith, EveryMatchInNameOrder) {
-  const Database database = StoreOf({{1, 1, 1, "Iron Ore"},
-                                     {2, 1, 1, "iron"},
-                                     {3, 1, 1, "Gold"},
-                                     {4, 1, 1, "Iron"},
-                                     {5, 1, 1, "Ironwood"}});
+  const Database database = StoreOfMaterials({"Iron Ore", "iron", "Gold", "Iron", "Ironwood"});
   EXPECT_EQ(MaterialsStartingWith(database, "IRON"),
             (std::vector<std::string>{"Iron", "iron", "Iron Ore", "Ironwood"}));
   EXPECT_EQ(MaterialsStartingWith(database, ""),

@@ -9,6 +9,7 @@
 
 #include "capture.h"
 #include "database.h"
+#include "sample_file_expectations.h"
 #include "samples.h"
 #include "storage_location.h"
 #include "store_expectations.h"
@@ -19,12 +20,6 @@ namespace lithona::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The line that loading logs for a line of the sample file that holds no
-// record.
-std::string SkipLog(size_t line) {
-  return "Skipping line " + std::to_string(line) + " of " + kSampleFileName + ": it is not a sample record";
-}
 
 // Every test gets its own empty user storage and captures the log and the
 // trace lines.
@@ -57,26 +52,17 @@ TEST_F(SampleFile, StorageThatCannotBeOpenedLoadsNothing) {
 }
 
 TEST(SampleFileLoading, ReadsEveryRecordLineByLine) {
-  struct Case {
-    const char* what;
-    std::string text;
-    std::vector<Sample> expected;
-    std::vector<std::string> skipLogs;
-  };
-  const std::vector<Case> cases = {
-      {"material with spaces", "1a 9150 3 Rough Gold\n", {{0x1a, 9150, 3, "Rough Gold"}}, {}},
+  const Sample gold{0x1a, 9150, 3, "Gold"}, silver{0x2b, 6100, 2, "Silver"};
+  const Sample roughGold{0x1a, 9150, 3, "Rough Gold"};
+  // Line ends of other systems, and bytes that are no text, are tried in
+  // store_bad_input_test.cpp.
+  const std::vector<FileCase> cases = {
+      {"material with spaces", "1a 9150 3 Rough Gold\n", {roughGold}, {}},
       {"hand-aligned fields and a plus sign name the same material",
        "1a  9150\t3   Rough Gold\n2b +6100 +2\tRough Gold\n",
-       {{0x1a, 9150, 3, "Rough Gold"}, {0x2b, 6100, 2, "Rough Gold"}},
+       {roughGold, {0x2b, 6100, 2, "Rough Gold"}},
        {}},
-      {"last line without a line feed",
-       "1a 9150 3 Gold\n2b 6100 2 Silver",
-       {{0x1a, 9150, 3, "Gold"}, {0x2b, 6100, 2, "Silver"}},
-       {}},
-      {"CRLF line ends",
-       "1a 9150 3 Gold\r\n2b 6100 2 Rough Silver\r\n",
-       {{0x1a, 9150, 3, "Gold"}, {0x2b, 6100, 2, "Rough Silver"}},
-       {}},
+      {"last line without a line feed", "1a 9150 3 Gold\n2b 6100 2 Silver", {gold, silver}, {}},
       {"empty material keeps the next line its own",
        "1a 9150 3 \n2b 6100 2 Gold\n",
        {{0x1a, 9150, 3, ""}, {0x2b, 6100, 2, "Gold"}},
@@ -85,36 +71,18 @@ TEST(SampleFileLoading, ReadsEveryRecordLineByLine) {
        "1a 9150 3 Gold\n2b 100 1 Silver\n1a 6200 2 Iron\n",
        {{0x1a, 6200, 2, "Iron"}, {0x2b, 100, 1, "Silver"}},
        {}},
-      {"bad line in the middle",
-       "1a 9150 3 Gold\nnot a record\n2b 6100 2 Silver\n",
-       {{0x1a, 9150, 3, "Gold"}, {0x2b, 6100, 2, "Silver"}},
-       {SkipLog(2)}},
+      {"bad line in the middle", "1a 9150 3 Gold\nnot a record\n2b 6100 2 Silver\n", {gold, silver}, {2}},
       {"blank and white-space lines between records, no bad line",
        "\n1a 9150 3 Gold\n\n \t\r\n2b 6100 2 Silver\n\n",
-       {{0x1a, 9150, 3, "Gold"}, {0x2b, 6100, 2, "Silver"}},
+       {gold, silver},
        {}},
       {"several bad lines, blank lines ignored",
        "zz 1 1 A\n\n1a 9150 3 Gold\n1b 99999999999 1 B\n\n",
-       {{0x1a, 9150, 3, "Gold"}},
-       {SkipLog(1), SkipLog(4)}},
+       {gold},
+       {1, 4}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempUserStorage storage;
-    CaptureSdlLog log;
-    CaptureStderr traces;
-    storage.Write(kSampleFileName, c.text);
-    const std::optional<Database> loaded = Database::FromUserStorage();
-    ASSERT_TRUE(loaded.has_value());
-    EXPECT_EQ(Sorted(*loaded), Sorted(c.expected));
-    ExpectProfilesMatchSamples(*loaded);
-    for (const std::string& skip : c.skipLogs)
-      EXPECT_TRUE(log.Contains(skip)) << skip;
-    EXPECT_EQ(log.Contains("Skipping line"), !c.skipLogs.empty());
-    EXPECT_EQ(storage.Exists(kBackupFileName), !c.skipLogs.empty())
-        << "a backup only when lines were skipped";
-    EXPECT_EQ(storage.Read(kSampleFileName), c.text) << "loading never changes the file";
-  }
+  for (const FileCase& c : cases)
+    ExpectLoadsAndSurvivesASave(c);
 }
 
 TEST_F(SampleFile, RepeatedIdsTraceEveryLineAndEndWithTheLastOne) {

@@ -123,23 +123,18 @@ TEST(SampleRecord, StreamReadingStaysWithinEachLine) {
     std::string text;
     std::vector<Sample> expected;
   };
+  const Sample gold{0x1a, 9150, 3, "Gold"}, iron{0x2b, 6100, 2, "Iron"};
   const std::vector<Case> cases = {
       {"empty material does not swallow the next line",
        "1a 9150 3 \n2b 6100 2 Gold\n",
        {{0x1a, 9150, 3, ""}, {0x2b, 6100, 2, "Gold"}}},
-      {"CRLF line ends",
-       "1a 9150 3 Gold\r\n2b 6100 2 Rough Gold\r\n",
-       {{0x1a, 9150, 3, "Gold"}, {0x2b, 6100, 2, "Rough Gold"}}},
-      {"last line without a line feed",
-       "1a 9150 3 Gold\n2b 6100 2 Iron",
-       {{0x1a, 9150, 3, "Gold"}, {0x2b, 6100, 2, "Iron"}}},
-      {"blank lines between records",
-       "\n1a 9150 3 Gold\n\n  \n2b 6100 2 Iron\n\n",
-       {{0x1a, 9150, 3, "Gold"}, {0x2b, 6100, 2, "Iron"}}},
-      {"stops at a bad record", "1a 9150 3 Gold\nbad line\n2b 6100 2 Iron\n", {{0x1a, 9150, 3, "Gold"}}},
+      {"CRLF line ends", "1a 9150 3 Gold\r\n2b 6100 2 Rough Gold\r\n", {gold, {0x2b, 6100, 2, "Rough Gold"}}},
+      {"last line without a line feed", "1a 9150 3 Gold\n2b 6100 2 Iron", {gold, iron}},
+      {"blank lines between records", "\n1a 9150 3 Gold\n\n  \n2b 6100 2 Iron\n\n", {gold, iron}},
+      {"stops at a bad record", "1a 9150 3 Gold\nbad line\n2b 6100 2 Iron\n", {gold}},
       {"white space of any kind before a record, as in a file",
        "\r1a 9150 3 Gold\n\v2b 6100 2 Iron\r\r\n",
-       {{0x1a, 9150, 3, "Gold"}, {0x2b, 6100, 2, "Iron"}}},
+       {gold, iron}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -24,11 +24,11 @@ trap end_session EXIT
 
 track() { tracked_pids+=("$@"); }
 
-# The storage names joined by "/", read from src/store/storage_location.h,
+# The storage names joined by "/", read from src/store/file/storage_location.h,
 # the one place that says where the sample file lives.
 storage_path() {
   local header name value path=''
-  header=$(dirname "${BASH_SOURCE[0]}")/../src/store/storage_location.h
+  header=$(dirname "${BASH_SOURCE[0]}")/../src/store/file/storage_location.h
   for name in "$@"; do
     value=$(sed -n "s/^constexpr const char\* $name = \"\(.*\)\";\$/\1/p" "$header")
     [ -n "$value" ] || { echo "x11_session.sh: no $name in $header" >&2; return 1; }

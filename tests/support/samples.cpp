@@ -39,4 +39,11 @@ Database StoreOf(const std::vector<Sample>& samples) {
   return database;
 }
 
+Database StoreOfMaterials(const std::vector<std::string>& materials) {
+  std::vector<Sample> samples;
+  for (const std::string& material : materials)
+    samples.push_back({samples.size() + 1, 1000, 1, material});
+  return StoreOf(samples);
+}
+
 }  // namespace lithona::test

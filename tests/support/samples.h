@@ -25,5 +25,8 @@ uint64_t NowSeconds();
 
 // A store holding `samples`, added in order; their trace lines are discarded.
 Database StoreOf(const std::vector<Sample>& samples);
+// A store with one sample of each material, for what depends on the names
+// alone: ids 1, 2, ... in order, one rock of 1000 each.
+Database StoreOfMaterials(const std::vector<std::string>& materials);
 
 }  // namespace lithona::test

@@ -10,6 +10,11 @@
 #include "file_replacement.h"
 #include "user_storage.h"
 
+// Not used here. ImportOf left store_edits.h for the file layer, and the
+// scanner's corrections.cpp still finds it through lithona.h, which includes
+// this header; this goes once corrections.cpp includes sample_import.h.
+#include "sample_import.h"
+
 namespace lithona {
 
 // One window's view of the sample file that several windows (processes) may
@@ -31,11 +36,18 @@ class SampleFileSync {
   explicit SampleFileSync(StorageOpener open = OpenUserStorage,
                           Uint64 readyTimeoutMs = kStorageReadyTimeoutMs);
 
-  // Start-up's load, logged as Database::FromUserStorage logs it: the store
-  // in the file (empty when there is no file yet), or nothing when the
-  // storage did not become ready or the file exists but could not be read.
-  // In that case `problem` says what failed, and every save reads the file
-  // first and fails, keeping the file, until the file can be read.
+  // Start-up's load: the store that the file's records make
+  // (Database::FromRecords, which traces every record), an empty store for an
+  // empty file, or nothing. Each outcome is logged with SDL_Log: "Database
+  // empty.", or "Unable to open user storage: ", "Unable to read database
+  // file: " or "Unable to get database file: " (there is no file yet) and
+  // the SDL error. When the storage did not become ready or the file exists
+  // but could not be read, `problem` says what failed, and every save reads
+  // the file first and fails, keeping the file, until the file can be read.
+  // A line that holds no record is logged ("Skipping line N of data.txt")
+  // and skipped, and the whole file is then kept under a backup name
+  // (KeepFileWithBadLines) so that the next save, which drops the line,
+  // cannot lose it.
   std::optional<Database> Load();
 
   // Saves `database`, merging as above; `database` then holds exactly what

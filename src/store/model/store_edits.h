@@ -1,9 +1,8 @@
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "database.h"
@@ -36,18 +35,5 @@ std::vector<SampleChange> RemovalOf(const Database& database, uint64_t id);
 // order; none when `from` has no samples or the names are the same.
 std::vector<SampleChange> RenamingOf(const Database& database, const std::string& from,
                                      const std::string& to);
-
-// What a sample file dropped onto the window holds for the store.
-struct Import {
-  std::vector<SampleChange> additions;  // records whose id the store lacks
-  size_t alreadyHere = 0;               // records whose id the store has (kept as stored)
-  size_t unreadable = 0;                // lines that hold no record
-};
-
-// Reads the text of a sample file, line by line as the sample file is read,
-// and sorts its records by id: an id the store has, or that an earlier line
-// of the same file had, is already here; an id of 0 (no id) gets a fresh one,
-// as loading gives it. The store itself is not changed.
-Import ImportOf(const Database& database, std::string_view text, uint64_t (*newId)() = Database::GenerateID);
 
 }  // namespace lithona

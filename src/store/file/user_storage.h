@@ -44,15 +44,6 @@ std::string UserStoragePath(const char* name);
 // save, which drops those lines, cannot lose them. Logs what it did.
 void KeepFileWithBadLines(std::string_view original, size_t badLines);
 
-// Reads the store from the sample file (kSampleFileName, storage_location.h)
-// in the user's storage, as SampleFileSync::Load does it; nothing when the
-// file cannot be opened or read. Failures are logged. A line that holds no
-// record is logged and skipped, and the file as it was is then kept as
-// kBackupFileName (or the next free kBackupFileName ".N") so that the next
-// save cannot lose it. A window that saves again later loads through a
-// SampleFileSync instead, which remembers what it read.
-std::optional<Database> LoadFromUserStorage();
-
 // Replaces the sample file in the user's storage with every sample of
 // `database`, one record a line, under the save lock, as ReplaceFile does it
 // (durable, a link and the permission bits kept, a read-only file left

@@ -21,8 +21,9 @@ SampleMap MergeSamples(const SampleMap& baseline, const SampleMap& mine, SampleM
 
 // The samples that the text of a sample file stands for, as loading builds
 // them (a later line with an id replaces an earlier one, a line with id 0 is
-// a sample of its own under a fresh identifier), without any trace line.
-// `unnamed`, when given, tells whether a line had id 0.
+// a sample of its own under a fresh identifier from AssignFreshIds,
+// fresh_ids.h), without any trace line. `unnamed`, when given, tells whether
+// a line had id 0.
 SampleMap SamplesOfFile(std::string_view text, bool* unnamed = nullptr);
 
 }  // namespace lithona

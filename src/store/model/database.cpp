@@ -7,12 +7,11 @@
 #include <limits>
 #include <optional>
 #include <random>
-#include <unordered_set>
 
 #include "ascii_case.h"
+#include "fresh_ids.h"
 #include "per_rock.h"
 #include "trace.h"
-#include "user_storage.h"
 
 namespace lithona {
 
@@ -84,15 +83,12 @@ bool Database::StoreSample(const Sample& sample, std::string& lines) {
 }
 
 Database Database::FromRecords(const std::vector<Sample>& records, uint64_t (*newId)()) {
-  // GenerateID's random half repeats within one second with a chance that
-  // grows with the square of the count: a file of tens of thousands of
-  // id-0 lines would otherwise lose some of them to repeats.
-  // Only a file with such lines needs the set; building it for every file
-  // would cost each start with a large file a hash set of all its ids.
-  std::unordered_set<uint64_t> named;
+  // Records without an id take fresh ones on a copy, which leaves the
+  // caller's records alone and costs nothing for a file without such lines.
   if (std::any_of(records.begin(), records.end(), [](const Sample& record) { return record.id == 0; })) {
-    for (const Sample& record : records)
-      if (record.id != 0) named.insert(record.id);
+    std::vector<Sample> named = records;
+    AssignFreshIds(named, {}, newId);
+    return FromRecords(named, newId);
   }
 
   // The trace lines go to standard error in large pieces (see trace.h).
@@ -104,12 +100,7 @@ Database Database::FromRecords(const std::vector<Sample>& records, uint64_t (*ne
   Database database;
   database.samples.reserve(records.size());  // no rehashing as it fills
   bool needsRebuild = false;
-  for (Sample sample : records) {
-    if (sample.id == 0) {
-      do {
-        sample.id = newId();
-      } while (sample.id == 0 || named.count(sample.id) != 0 || database.samples.count(sample.id) != 0);
-    }
+  for (const Sample& sample : records) {
     if (!database.StoreSample(sample, lines)) needsRebuild = true;
     if (lines.size() >= kTraceChunk) {
       trace::Write(lines);
@@ -187,14 +178,6 @@ std::string Database::MatchMaterialPrefix(std::string_view prefix) const {
     if (StartsWithIgnoringCase(material, prefix)) return material;
   }
   return {};
-}
-
-std::optional<Database> Database::FromUserStorage() {
-  return LoadFromUserStorage();
-}
-
-bool Database::WriteToUserStorage() const {
-  return SaveToUserStorage(*this);
 }
 
 double Database::MeanScanValue() const {

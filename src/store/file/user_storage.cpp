@@ -11,7 +11,6 @@
 #include "file_lock.h"
 #include "file_replacement.h"
 #include "sample_file.h"
-#include "sample_file_sync.h"
 #include "storage_location.h"
 
 namespace lithona {
@@ -116,10 +115,6 @@ void KeepFileWithBadLines(std::string_view original, size_t badLines) {
   } else {
     SDL_Log("Unable to back up database file: %s", SDL_GetError());
   }
-}
-
-std::optional<Database> LoadFromUserStorage() {
-  return SampleFileSync().Load();
 }
 
 bool SaveToUserStorage(const Database& database) {

@@ -1,10 +1,7 @@
 #include "store_edits.h"
 
-#include <algorithm>
-#include <unordered_set>
+#include <utility>
 
-#include "ascii_case.h"
-#include "sample_file.h"
 #include "trace.h"
 
 namespace lithona {
@@ -59,26 +56,6 @@ std::vector<SampleChange> RenamingOf(const Database& database, const std::string
     changes.push_back({sample, std::move(renamed)});
   }
   return changes;
-}
-
-Import ImportOf(const Database& database, std::string_view text, uint64_t (*newId)()) {
-  const SampleFileContents contents = ParseSampleFile(text);
-  Import result;
-  result.unreadable = contents.badLines.size();
-  std::unordered_set<uint64_t> seen;
-  for (Database::Sample record : contents.records) {
-    if (record.id == 0) {
-      do {
-        record.id = newId();
-      } while (record.id == 0 || database.samples.count(record.id) != 0 || seen.count(record.id) != 0);
-    } else if (database.samples.count(record.id) != 0 || seen.count(record.id) != 0) {
-      ++result.alreadyHere;
-      continue;
-    }
-    seen.insert(record.id);
-    result.additions.push_back({std::nullopt, std::move(record)});
-  }
-  return result;
 }
 
 }  // namespace lithona

@@ -6,6 +6,7 @@
 #include <SDL3/SDL.h>
 
 #include "file_lock.h"
+#include "fresh_ids.h"
 #include "sample_file.h"
 #include "sample_merge.h"
 #include "sample_record.h"
@@ -48,17 +49,16 @@ std::optional<Database> SampleFileSync::Load() {
     return Database{};
   }
 
-  const SampleFileContents contents = ParseSampleFile(text);
+  SampleFileContents contents = ParseSampleFile(text);
   for (const size_t line : contents.badLines)
     SDL_Log("Skipping line %zu of %s: it is not a sample record", line, kSampleFileName);
   if (!contents.badLines.empty()) KeepFileWithBadLines(text, contents.badLines.size());
 
+  // Lines with id 0 get their fresh ids here rather than in FromRecords: the
+  // baseline must name them by those, or they would count as changes of this
+  // window.
+  const bool unnamed = AssignFreshIds(contents.records, {});
   Database database = Database::FromRecords(contents.records);
-  // Lines with id 0 got fresh ids in the store; the baseline must name them
-  // by those, or they would count as changes of this window.
-  bool unnamed = false;
-  for (const Database::Sample& record : contents.records)
-    unnamed = unnamed || record.id == 0;
   baseline_ = unnamed ? FormatSampleFile(database) : std::move(text);
   return database;
 }

@@ -73,18 +73,24 @@ class Database {
   double MeanScanValue() const;
 
   // The store that a sample file's records make, taken in file order: a
-  // later record with the id of an earlier one replaces it, and an id of 0
-  // gets a fresh identifier from `newId` that neither a stored sample nor any
-  // record of the file has, so it can replace nothing. Logs every record as
-  // AddSample does; the profiles are built once, whatever the repeats.
+  // later record with the id of an earlier one replaces it, and a record with
+  // id 0 gets a fresh identifier from `newId` (AssignFreshIds, fresh_ids.h),
+  // so it can replace nothing. Logs every record as AddSample does; the
+  // profiles are built once, whatever the repeats.
   static Database FromRecords(const std::vector<Sample>& records, uint64_t (*newId)() = GenerateID);
 
-  // The store kept in the user's storage, or nothing when it cannot be read;
-  // LoadFromUserStorage (user_storage.h) says how.
+  // These two keep the store between runs. The sample file beneath this
+  // class defines them (src/store/file/database_storage.cpp), so the store
+  // itself needs nothing of the file.
+
+  // The store in the sample file of the user's storage, or nothing (logged)
+  // when there is no such file or it cannot be read. How: SampleFileSync::Load
+  // (sample_file_sync.h).
   static std::optional<Database> FromUserStorage();
 
   // Replaces the sample file in the user's storage with every sample; false
-  // when it could not. SaveToUserStorage (user_storage.h) says how.
+  // (logged, the SDL error saying why) when it could not. How:
+  // SaveToUserStorage (user_storage.h).
   bool WriteToUserStorage() const;
 
   std::unordered_map<uint64_t, Sample> samples;

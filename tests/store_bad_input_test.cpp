@@ -30,6 +30,9 @@ using namespace std::string_literals;
 // in the map's: their sums agree to within this fraction.
 constexpr double kRounding = 1e-12;
 
+// The line "1a 9150 3 Gold", which most cases hold beside their odd ones.
+const Sample kGold{0x1a, 9150, 3, "Gold"};
+
 TEST(BadSampleFile, OddBytesAndLineEnds) {
   const std::vector<FileCase> cases = {
       {"NUL bytes: inside a material they are kept, elsewhere the line is bad",
@@ -39,28 +42,22 @@ TEST(BadSampleFile, OddBytesAndLineEnds) {
        {2, 3}},
       {"CRLF line ends",
        "1a 9150 3 Gold\r\n2b 6100 2 Rough Gold\r\n",
-       {{0x1a, 9150, 3, "Gold"}, {0x2b, 6100, 2, "Rough Gold"}},
+       {kGold, {0x2b, 6100, 2, "Rough Gold"}},
        {}},
       // Found by the fuzzer: the material kept the first "\r" of "\r\r\n", and
       // the next save's "\r\n" made it vanish on the reload after.
-      {"line ends converted twice",
-       "1a 9150 3 Gold\r\r\n2b 6100 2 \r\r\n",
-       {{0x1a, 9150, 3, "Gold"}, {0x2b, 6100, 2, ""}},
-       {}},
+      {"line ends converted twice", "1a 9150 3 Gold\r\r\n2b 6100 2 \r\r\n", {kGold, {0x2b, 6100, 2, ""}}, {}},
       // Found by the fuzzer: operator>> skipped "\r", "\v" and "\f" before a
       // record, the file reader called the line bad.
       {"white space of any kind before a record",
        "\r1a 9150 3 Gold\n\v2b 6100 2 Iron\n\f 3c 1 1 Tin\n",
-       {{0x1a, 9150, 3, "Gold"}, {0x2b, 6100, 2, "Iron"}, {0x3c, 1, 1, "Tin"}},
+       {kGold, {0x2b, 6100, 2, "Iron"}, {0x3c, 1, 1, "Tin"}},
        {}},
       {"UTF-8 and control bytes in a material",
        "1a 9150 3 \xc3\x89rz \xe2\x9c\x93\n2b 6100 2 a\tb\x01\x7f\n",
        {{0x1a, 9150, 3, "\xc3\x89rz \xe2\x9c\x93"}, {0x2b, 6100, 2, "a\tb\x01\x7f"}},
        {}},
-      {"bytes that are no text at all",
-       "\xff\xfe\x00\x01\n1a 9150 3 Gold\n"s,
-       {{0x1a, 9150, 3, "Gold"}},
-       {1}},
+      {"bytes that are no text at all", "\xff\xfe\x00\x01\n1a 9150 3 Gold\n"s, {kGold}, {1}},
   };
   for (const FileCase& c : cases)
     ExpectLoadsAndSurvivesASave(c);
@@ -74,7 +71,7 @@ TEST(BadSampleFile, NumbersAtAndPastTheirLimits) {
        {}},
       {"ids past 64 bits or negative",
        "10000000000000000 1 1 A\n-1 1 1 B\n0000000000000000000001a 9150 3 Gold\n",
-       {{0x1a, 9150, 3, "Gold"}},
+       {kGold},
        {1, 2}},
       {"scan and quantity past 32 bits",
        "1a 2147483648 1 A\n1b -2147483649 1 B\n1c 1 2147483648 C\n1d 1 -2147483649 D\n1e "
@@ -101,7 +98,7 @@ TEST(BadSampleFile, LinesOfMegabytes) {
        {}},
       {"3 MiB that are no record",
        "1a 9150 3 Gold\n" + garbage + "\n2b 6100 2 Iron",
-       {{0x1a, 9150, 3, "Gold"}, {0x2b, 6100, 2, "Iron"}},
+       {kGold, {0x2b, 6100, 2, "Iron"}},
        {2}},
   };
   for (const FileCase& c : cases)

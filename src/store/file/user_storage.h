@@ -48,8 +48,8 @@ void KeepFileWithBadLines(std::string_view original, size_t badLines);
 // `database`, one record a line, under the save lock, as ReplaceFile does it
 // (durable, a link and the permission bits kept, a read-only file left
 // alone); false (logged, the SDL error saying why, the old file untouched)
-// when it could not be replaced. It merges nothing: a window that shares the
-// file with others saves through SampleFileSync.
+// when it could not be replaced. It merges nothing of what other windows
+// saved meanwhile.
 bool SaveToUserStorage(const Database& database);
 
 }  // namespace lithona

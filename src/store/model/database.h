@@ -79,18 +79,16 @@ class Database {
   // profiles are built once, whatever the repeats.
   static Database FromRecords(const std::vector<Sample>& records, uint64_t (*newId)() = GenerateID);
 
-  // These two keep the store between runs. The sample file beneath this
-  // class defines them (src/store/file/database_storage.cpp), so the store
-  // itself needs nothing of the file.
+  // These two keep the store between runs, in the sample file beneath this
+  // class, which defines them (src/store/file/database_storage.cpp) so that
+  // the store itself needs nothing of the file.
 
   // The store in the sample file of the user's storage, or nothing (logged)
-  // when there is no such file or it cannot be read. How: SampleFileSync::Load
-  // (sample_file_sync.h).
+  // when there is no such file or it cannot be read.
   static std::optional<Database> FromUserStorage();
 
   // Replaces the sample file in the user's storage with every sample; false
-  // (logged, the SDL error saying why) when it could not. How:
-  // SaveToUserStorage (user_storage.h).
+  // (logged, the SDL error saying why) when it could not.
   bool WriteToUserStorage() const;
 
   std::unordered_map<uint64_t, Sample> samples;

@@ -37,12 +37,12 @@ void BM_RecordOneSampleWith100kStored(benchmark::State& state) {
   test::HeadlessProgram program;
   Lithona& scanner = *program.scanner;
   scanner.database = StoreOf(MakeSamples(kManySamples, 50, kManySamples));
-  if (!scanner.Save()) state.SkipWithError("cannot write the sample file");
+  if (!scanner.keeper.Save()) state.SkipWithError("cannot write the sample file");
   for (auto _ : state) {
     scanner.scanValue = 9150;
     scanner.quantity = 3;
     scanner.material = "Gold 0";
-    if (!scanner.AddSample().empty() || !scanner.saveProblem.empty())
+    if (!scanner.AddSample().empty() || !scanner.keeper.SaveProblem().empty())
       state.SkipWithError("the sample was not recorded");
   }
   state.counters["samples"] = static_cast<double>(scanner.database.samples.size());

@@ -35,12 +35,17 @@ void Frame(HeadlessProgram& program) {
   program.engine->DrawFrame(*program.scanner);
 }
 
+// Times frames of `program` as it is set up, after one untimed frame (the
+// first builds the font's glyphs and summarises the store).
+void TimeFrames(benchmark::State& state, HeadlessProgram& program) {
+  Frame(program);
+  for (auto _ : state)
+    Frame(program);
+}
+
 // The idle panel: the input pad and the two lines of statistics.
 void BM_UiFrameIdlePanel(benchmark::State& state) {
-  const std::unique_ptr<HeadlessProgram> program = StartProgram();
-  Frame(*program);  // the first frame builds the font's glyphs
-  for (auto _ : state)
-    Frame(*program);
+  TimeFrames(state, *StartProgram());
 }
 BENCHMARK(BM_UiFrameIdlePanel)->Unit(benchmark::kMicrosecond);
 
@@ -50,9 +55,7 @@ void BM_UiFrameResultPanelWithGlow(benchmark::State& state) {
   program->scanner->scanValue = 9150;
   program->scanner->quantity = 3;
   program->scanner->material = "Quantanium";
-  Frame(*program);
-  for (auto _ : state)
-    Frame(*program);
+  TimeFrames(state, *program);
 }
 BENCHMARK(BM_UiFrameResultPanelWithGlow)->Unit(benchmark::kMicrosecond);
 
@@ -62,9 +65,7 @@ BENCHMARK(BM_UiFrameResultPanelWithGlow)->Unit(benchmark::kMicrosecond);
 void BM_UiFrameIdlePanel1000Materials(benchmark::State& state) {
   const std::unique_ptr<HeadlessProgram> program = StartProgram();
   program->scanner->database = StoreOf(MakeSamples(kManySamples, kManyMaterials, kManySamples));
-  Frame(*program);
-  for (auto _ : state)
-    Frame(*program);
+  TimeFrames(state, *program);
 }
 BENCHMARK(BM_UiFrameIdlePanel1000Materials)->Unit(benchmark::kMicrosecond);
 
@@ -96,8 +97,7 @@ void BM_UiFrameMaterialView5000Samples(benchmark::State& state) {
   Frame(*program);
   if (program->scanner->materialView.Rows(program->scanner->database).size() != kViewSamples)
     state.SkipWithError("the view does not hold 5,000 samples");
-  for (auto _ : state)
-    Frame(*program);
+  TimeFrames(state, *program);
 }
 BENCHMARK(BM_UiFrameMaterialView5000Samples)->Unit(benchmark::kMicrosecond);
 

@@ -178,7 +178,7 @@ TEST_F(BadInput, RockCountsTypedOrSteppedIntoTheQuantityField) {
       EXPECT_EQ(sample->scan, 9150);
     } else {
       EXPECT_TRUE(ui.scanner->database.samples.empty());
-      EXPECT_EQ(ui.scanner->refusal, "Enter a rock count of 1 or more.");
+      EXPECT_EQ(ui.scanner->entry.refusal, "Enter a rock count of 1 or more.");
       EXPECT_EQ(ui.scanner->quantity, c.held) << "a refused entry is kept for correcting";
     }
   }
@@ -224,7 +224,7 @@ TEST_F(BadInput, MaterialNames) {
     ui.Frame();
     if (c.recorded.empty()) {
       EXPECT_TRUE(ui.scanner->database.samples.empty());
-      EXPECT_EQ(ui.scanner->refusal, "Enter the material's name.");
+      EXPECT_EQ(ui.scanner->entry.refusal, "Enter the material's name.");
     } else {
       const std::optional<Database::Sample> sample = OnlySample();
       ASSERT_TRUE(sample);

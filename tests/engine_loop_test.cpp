@@ -3,41 +3,51 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <vector>
 
-#include "capture.h"
+#include "application.h"
 #include "ui_harness.h"
 
 namespace lithona::test {
 namespace {
 
-// Stands in for the scanner to watch what the loop does with it: counts the
-// predictions and frames, and offers a text field to take the keyboard.
+// Stands in for the scanner to watch what the loop does with it: keeps the
+// events it is handed and counts its frames, and offers a text field to take
+// the keyboard.
 struct FakeScanner {
-  int32_t scanValue = 0;
   double elapsed = 0.0;
   float scale = 0.0f;
-  int predictions = 0;
   int frames = 0;
-  int refreshes = 0;
+  // The type of every event handed over, in order.
+  std::vector<Uint32> events;
+  // The keys pressed, and for each whether Dear ImGui's backend had queued
+  // it before the app saw it.
+  std::vector<SDL_Keycode> keys;
+  std::vector<bool> keysSeenByTheUi;
   // What SecondsToNextChange answers: when the picture would change by itself.
   double nextChange = std::numeric_limits<double>::infinity();
   std::string field;
   // The frames drawn when the loop finished the start-up, once per Run.
   std::vector<int> startUpFinishedAfter;
 
-  void PredictType() { ++predictions; }
-  void Refresh() { ++refreshes; }
-  void FinishStartUp() { startUpFinishedAfter.push_back(frames); }
-  double SecondsToNextChange() const { return nextChange; }
-  bool RenderInputPad() { return false; }
-  void RenderResult() {
+  void HandleEvent(const SDL_Event& event) {
+    events.push_back(event.type);
+    if (event.type != SDL_EVENT_KEY_DOWN) return;
+    keys.push_back(event.key.key);
+    keysSeenByTheUi.push_back(ImGui::GetCurrentContext()->InputEventsQueue.Size > 0);
+  }
+  void RenderContents() {
     ++frames;
     ImGui::InputText("##field", &field);
   }
+  double SecondsToNextChange() const { return nextChange; }
+  void FinishStartUp() { startUpFinishedAfter.push_back(frames); }
+  int Count(Uint32 type) const { return static_cast<int>(std::count(events.begin(), events.end(), type)); }
 };
+static_assert(Application<FakeScanner>);
 
 class EngineLoop : public ::testing::Test {
  protected:
@@ -48,80 +58,57 @@ class EngineLoop : public ::testing::Test {
     };
   }
   void Frame() { ui.Frame(); }
-  void PressKey(SDL_Keycode key) { ui.PressKey(key); }
+  // Clicks the app's text field, which gives it the keyboard.
+  void ClickTheField() {
+    Frame();
+    const std::optional<ImRect> field = ui.ItemRect("##field");
+    ASSERT_TRUE(field);
+    ui.Click(field->GetCenter());
+  }
 
   UiHarness ui;
   FakeScanner app;
 };
 
-TEST_F(EngineLoop, KeysEditTheScanValueAndEachRunsAPrediction) {
-  struct Case {
-    int32_t start;
-    SDL_Keycode key;
-    int32_t expected;
-  };
-  const Case cases[] = {
-      {915, SDLK_0, 9150},
-      {0, SDLK_7, 7},
-      {12, SDLK_9, 129},
-      {9150, SDLK_BACKSPACE, 915},
-      {-17, SDLK_BACKSPACE, -1},
-      {5, SDLK_BACKSPACE, 0},
-      {9150, SDLK_ESCAPE, 0},
-      {0, SDLK_ESCAPE, 0},
-      {9150, SDLK_A, 9150},
-      {9150, SDLK_KP_5, 9150},  // the keypad's digits are other keys
-      {9150, SDLK_SPACE, 9150},
-      // A digit that would leave the 32-bit range is refused.
-      {214748364, SDLK_7, 2147483647},
-      {214748364, SDLK_8, 214748364},
-      {std::numeric_limits<int32_t>::max(), SDLK_0, std::numeric_limits<int32_t>::max()},
-      {-214748364, SDLK_8, -2147483632},
-      {-214748365, SDLK_0, -214748365},
-  };
-  for (const Case& c : cases) {
-    app.scanValue = c.start;
-    app.predictions = 0;
-    PressKey(c.key);
-    EXPECT_EQ(app.scanValue, c.expected) << "start " << c.start << ", key " << c.key;
-    EXPECT_EQ(app.predictions, 1) << "start " << c.start << ", key " << c.key;
-  }
+// What a key means is the app's to decide; the engine hands over every
+// event, each after Dear ImGui's backend saw it.
+TEST_F(EngineLoop, HandsEveryEventToTheAppAfterTheUiSawIt) {
+  Frame();
+  app.events.clear();
+  const SDL_WindowID window = SDL_GetWindowID(ui.engine->window);
+  std::vector<SDL_Event> pushed(4);
+  pushed[0] = ui.KeyEvent(SDLK_5, true);
+  pushed[1] = ui.KeyEvent(SDLK_5, false);
+  pushed[2].type = SDL_EVENT_WINDOW_FOCUS_GAINED;
+  pushed[2].window.windowID = window;
+  pushed[3].type = SDL_EVENT_DROP_FILE;
+  pushed[3].drop.windowID = window;
+  for (SDL_Event& event : pushed)
+    SDL_PushEvent(&event);
+  Frame();
+  std::vector<Uint32> handed;
+  for (const Uint32 type : app.events)
+    if (type == SDL_EVENT_KEY_DOWN || type == SDL_EVENT_KEY_UP || type == SDL_EVENT_WINDOW_FOCUS_GAINED ||
+        type == SDL_EVENT_DROP_FILE)
+      handed.push_back(type);
+  EXPECT_EQ(handed, (std::vector<Uint32>{SDL_EVENT_KEY_DOWN, SDL_EVENT_KEY_UP, SDL_EVENT_WINDOW_FOCUS_GAINED,
+                                         SDL_EVENT_DROP_FILE}));
+  EXPECT_EQ(app.keys, std::vector<SDL_Keycode>{SDLK_5});
+  EXPECT_EQ(app.keysSeenByTheUi, std::vector<bool>{true});
 }
 
-TEST_F(EngineLoop, TypingADigitSequenceAppendsEachDigit) {
-  for (SDL_Keycode key : {SDLK_9, SDLK_1, SDLK_5, SDLK_0})
-    PressKey(key);
-  EXPECT_EQ(app.scanValue, 9150);
-  EXPECT_EQ(app.predictions, 4);
-}
-
-TEST_F(EngineLoop, AutoRepeatAppendsOncePerRepeat) {
-  ui.KeyDown(SDLK_3);
-  for (int i = 0; i < 3; ++i)
-    ui.KeyDown(SDLK_3, true);
-  Frame();
-  ui.KeyUp(SDLK_3);
-  Frame();
-  EXPECT_EQ(app.scanValue, 3333);
-  EXPECT_EQ(app.predictions, 4);
-}
-
-TEST_F(EngineLoop, KeysGoToAFocusedFieldOnly) {
-  Frame();
-  const std::optional<ImRect> field = ui.ItemRect("##field");
-  ASSERT_TRUE(field);
-  // Clicking the field gives it the keyboard.
-  ui.Click(field->GetCenter());
+// A field being edited gets the key from the UI; the app is still handed
+// it, and decides (WantCaptureKeyboard) to leave it to the field.
+TEST_F(EngineLoop, KeysReachAFocusedFieldAndTheApp) {
+  ClickTheField();
   ASSERT_TRUE(ImGui::GetIO().WantCaptureKeyboard);
 
-  app.scanValue = 12;
-  PressKey(SDLK_4);
+  ui.PressKey(SDLK_4);
   ui.TypeText("4");
   EXPECT_EQ(app.field, "4");
-  PressKey(SDLK_BACKSPACE);
+  ui.PressKey(SDLK_BACKSPACE);
   EXPECT_EQ(app.field, "");
-  EXPECT_EQ(app.scanValue, 12);
-  EXPECT_EQ(app.predictions, 0);
+  EXPECT_EQ(app.keys, (std::vector<SDL_Keycode>{SDLK_4, SDLK_BACKSPACE}));
 }
 
 TEST_F(EngineLoop, QuitRequestEndsRunAfterOneMoreFrame) {
@@ -129,7 +116,7 @@ TEST_F(EngineLoop, QuitRequestEndsRunAfterOneMoreFrame) {
   ui.KeyDown(SDLK_5);  // queued behind the quit request: still handled
   ui.engine->Run(app);
   EXPECT_EQ(app.frames, 1);
-  EXPECT_EQ(app.scanValue, 5);
+  EXPECT_EQ(app.keys, std::vector<SDL_Keycode>{SDLK_5});
   EXPECT_FALSE(ui.engine->running);
 }
 
@@ -190,17 +177,18 @@ TEST_F(EngineLoop, ResizeEventsSetTheWindowSize) {
   EXPECT_EQ(ui.engine->height, 500);
 }
 
-// Switching back to this window shows what another one saved meanwhile.
-TEST_F(EngineLoop, GainingFocusRefreshesTheAppOnce) {
+// Switching back to this window is the app's to answer (the scanner takes
+// in what another window saved meanwhile): one event, handed over once.
+TEST_F(EngineLoop, GainingFocusReachesTheAppOnce) {
   Frame();  // the window's own focus when it appears
-  const int before = app.refreshes;
+  const int before = app.Count(SDL_EVENT_WINDOW_FOCUS_GAINED);
   SDL_Event event{};
   event.type = SDL_EVENT_WINDOW_FOCUS_GAINED;
   event.window.windowID = SDL_GetWindowID(ui.engine->window);
   SDL_PushEvent(&event);
   Frame();
   Frame();
-  EXPECT_EQ(app.refreshes, before + 1);
+  EXPECT_EQ(app.Count(SDL_EVENT_WINDOW_FOCUS_GAINED), before + 1);
 }
 
 TEST_F(EngineLoop, ElapsedTimeFollowsTheMillisecondClock) {
@@ -283,8 +271,7 @@ TEST_F(IdleLoop, AKeyWakesTheLoopAndIsAnswered) {
   SteppedClock clock(*ui.engine, 4000);
   clock.At(1500, Key(SDLK_5));
   ui.engine->Run(app);
-  EXPECT_EQ(app.scanValue, 5);
-  EXPECT_EQ(app.predictions, 1);
+  EXPECT_EQ(app.keys, std::vector<SDL_Keycode>{SDLK_5});
   EXPECT_LE(app.frames, 2 * (Engine::kSettleFrames + 2));
 }
 
@@ -309,10 +296,7 @@ TEST_F(IdleLoop, DrawsOneFrameForEachChangeOfThePicture) {
 }
 
 TEST_F(IdleLoop, AnEditedFieldIsRedrawnWhenItsCaretBlinks) {
-  Frame();
-  const std::optional<ImRect> field = ui.ItemRect("##field");
-  ASSERT_TRUE(field);
-  ui.Click(field->GetCenter());
+  ClickTheField();
   ASSERT_TRUE(ImGui::GetIO().WantTextInput);
   app.frames = 0;
   SteppedClock clock(*ui.engine, 12000);
@@ -323,17 +307,6 @@ TEST_F(IdleLoop, AnEditedFieldIsRedrawnWhenItsCaretBlinks) {
   // one frame a blink, nowhere near one a display refresh.
   EXPECT_GE(app.frames, 12000 / 1100);
   EXPECT_LE(app.frames, Engine::kSettleFrames + 12000 / 400 + 2);
-}
-
-TEST(ScannerLoop, TypingAScanValuePredictsFromItsFourthDigit) {
-  UiHarness ui;
-  CaptureStderr err;
-  for (SDL_Keycode key : {SDLK_9, SDLK_1, SDLK_5, SDLK_0})
-    ui.PressKey(key);
-  EXPECT_EQ(ui.scanner->scanValue, 9150);
-  EXPECT_EQ(err.Text(), "Likely 2x Unknown (error 0.2%)\n");
-  EXPECT_EQ(ui.scanner->quantity, 2);
-  EXPECT_EQ(ui.scanner->material, "Unknown");
 }
 
 // The real scanner: frames over two seconds of the stepped clock. Its rock

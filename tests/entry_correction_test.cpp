@@ -54,7 +54,7 @@ TEST_F(EntryCorrection, TabKeepsAKnownNameAndCyclesThroughNamesWithTheSamePrefix
   };
   const Case cases[] = {
       {"Iron", {"Iron", "Iron Ore", "Ironwood", "IRON", "Iron"}},  // the name typed first
-      {"iron", {"IRON", "Iron"}},  // a stored spelling
+      {"iron", {"IRON", "Iron"}},                                  // a stored spelling
       {"g", {"Gold", "Granite", "Gold"}},
       {"", {"Gold", "Granite", "IRON"}},  // every name, in name order
       {"xy", {"xy", "xy"}},

@@ -1,34 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
+#include "application.h"
 #include "capture.h"
+#include "input_pad.h"
 #include "ui_harness.h"
 
 namespace lithona::test {
 namespace {
 
-// Drives the real scanner through the engine while recording what each
-// frame's keypad reported.
+// Draws the input pad alone through the engine, bound to a scan value of its
+// own, and records what each frame's pad reported.
 struct PadProbe {
-  explicit PadProbe(Lithona& probed) : scanner(probed) {}
+  int32_t scanValue = 0;
+  double elapsed = 0.0;
+  float scale = 1.0f;
+  std::vector<PadInput> reports;
 
-  Lithona& scanner;
-  int32_t& scanValue = scanner.scanValue;
-  double& elapsed = scanner.elapsed;
-  float& scale = scanner.scale;
-  std::vector<bool> reports;
-
-  void PredictType() { scanner.PredictType(); }
-  void Refresh() { scanner.Refresh(); }
-  double SecondsToNextChange() const { return scanner.SecondsToNextChange(); }
-  bool RenderInputPad() {
-    reports.push_back(scanner.RenderInputPad());
-    return reports.back();
+  void HandleEvent(const SDL_Event&) {}
+  void RenderContents() { reports.push_back(DrawInputPad(scanValue)); }
+  double SecondsToNextChange() const { return std::numeric_limits<double>::infinity(); }
+  void FinishStartUp() {}
+  int Changes() const {
+    return static_cast<int>(
+        std::count_if(reports.begin(), reports.end(), [](const PadInput& input) { return input.changed; }));
   }
-  void RenderResult() { scanner.RenderResult(); }
-  int Changes() const { return static_cast<int>(std::count(reports.begin(), reports.end(), true)); }
 };
+static_assert(Application<PadProbe>);
 
 class InputPad : public ::testing::Test {
  protected:
@@ -44,7 +45,7 @@ class InputPad : public ::testing::Test {
   bool ClickButton(const std::string& label) {
     probe.reports.clear();
     EXPECT_TRUE(ui.ClickItem(label)) << label;
-    return probe.Changes() == 1 && probe.reports.back();
+    return probe.Changes() == 1 && probe.reports.back().changed;
   }
   ImRect Box(const std::string& label) {
     const std::optional<ImRect> box = ui.ItemRect(label);
@@ -53,15 +54,26 @@ class InputPad : public ::testing::Test {
   }
 
   UiHarness ui;
-  PadProbe probe{*ui.scanner};
+  PadProbe probe;
 };
 
 TEST_F(InputPad, ClickedDigitsAppendAndEachClickIsOneChange) {
+  for (const char* digit : {"9", "1", "5", "0"}) {
+    EXPECT_TRUE(ClickButton(digit)) << digit;
+    EXPECT_TRUE(probe.reports.back().digitClicked) << digit;
+  }
+  EXPECT_EQ(probe.scanValue, 9150);
+}
+
+// The scanner predicts on every change the pad reports; only 9150 reaches
+// the predictor.
+TEST(ScannerPad, ClickedDigitsRunThePrediction) {
+  UiHarness ui;
+  ui.Frame();
   CaptureStderr err;
   for (const char* digit : {"9", "1", "5", "0"})
-    EXPECT_TRUE(ClickButton(digit)) << digit;
+    ASSERT_TRUE(ui.ClickItem(digit)) << digit;
   EXPECT_EQ(ui.scanner->scanValue, 9150);
-  // The loop predicts on every change; only 9150 reaches the predictor.
   EXPECT_EQ(err.Text(), "Likely 2x Unknown (error 0.2%)\n");
 }
 
@@ -83,11 +95,11 @@ TEST_F(InputPad, ButtonsThatChangeNothingReportNothing) {
       {214748364, "8", 214748364, false},  // past the 32-bit range: refused
   };
   for (const Case& c : cases) {
-    ui.scanner->scanValue = c.start;
+    probe.scanValue = c.start;
     ui.Frame();
     probe.reports.clear();
     ASSERT_TRUE(ui.ClickItem(c.button));
-    EXPECT_EQ(ui.scanner->scanValue, c.expected) << c.start << " " << c.button;
+    EXPECT_EQ(probe.scanValue, c.expected) << c.start << " " << c.button;
     EXPECT_EQ(probe.Changes(), c.changed ? 1 : 0) << c.start << " " << c.button;
   }
 }
@@ -100,7 +112,7 @@ TEST_F(InputPad, TypingIntoTheFieldCountsAsAChange) {
     ui.TypeText(digit);
     EXPECT_EQ(probe.Changes(), 1) << digit;
   }
-  EXPECT_EQ(ui.scanner->scanValue, 9150);
+  EXPECT_EQ(probe.scanValue, 9150);
 }
 
 TEST_F(InputPad, KeypadFillsTheRowInEvenColumns) {

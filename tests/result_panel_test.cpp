@@ -4,11 +4,13 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "capture.h"
+#include "storage_location.h"
 #include "ui_harness.h"
 
 namespace lithona::test {
@@ -198,11 +200,13 @@ TEST_F(ResultPanel, IdleStatisticsSitAtTheBottomAndASaveProblemGoesAboveThem) {
   EXPECT_GT(rows.front(), bottom - 3 * ImGui::GetFrameHeightWithSpacing());
   EXPECT_EQ(CountPixels({0, fromY, ui.engine->width, ui.engine->height - fromY}, IsRed), 0);
 
-  ui.scanner->saveProblem = "Last sample not saved: the disk is full";
+  // A directory where the sample file should be: the save cannot replace it.
+  std::filesystem::create_directories(ui.storage.File(kSampleFileName));
+  ASSERT_FALSE(ui.scanner->keeper.Save());
   ui.Frame();
   EXPECT_EQ(WhiteRows(fromY), rows) << "the statistics moved";
   const std::vector<std::string> lines = Lines(ui.Texts());
-  const auto problem = std::find(lines.begin(), lines.end(), ui.scanner->saveProblem);
+  const auto problem = std::find(lines.begin(), lines.end(), ui.scanner->keeper.SaveProblem());
   const auto count = std::find(lines.begin(), lines.end(), "0 samples loaded");
   ASSERT_NE(problem, lines.end()) << ui.Texts();
   EXPECT_LT(problem, count);
@@ -326,7 +330,7 @@ TEST_F(ResultPanel, RefusedEntryShowsWhyUntilItIsEdited) {
     EXPECT_EQ(ui.scanner->scanValue, 9150);
     EXPECT_EQ(ui.scanner->quantity, c.quantity);
     EXPECT_EQ(ui.scanner->material, c.material);
-    const std::string reason = ui.scanner->refusal;
+    const std::string reason = ui.scanner->entry.refusal;
     ASSERT_FALSE(reason.empty());
     EXPECT_TRUE(ShowsText(reason)) << ui.Texts();
     EXPECT_GT(CountPixels(ErrorRowBand(), IsRed), 20);
@@ -344,7 +348,7 @@ TEST_F(ResultPanel, RefusedEntryShowsWhyUntilItIsEdited) {
   ui.PressKey(SDLK_RETURN);
   EXPECT_EQ(SampleCount(), 1u);
   EXPECT_EQ(ui.scanner->material, "Unknown");
-  EXPECT_TRUE(ShowsText(ui.scanner->refusal)) << ui.Texts();
+  EXPECT_TRUE(ShowsText(ui.scanner->entry.refusal)) << ui.Texts();
 }
 
 TEST_F(ResultPanel, RockIsCentredAndTintedWithTheMaterialColour) {

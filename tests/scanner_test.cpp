@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <SDL3_image/SDL_image.h>
@@ -9,7 +7,6 @@
 #include <memory>
 
 #include "capture.h"
-#include "sample_merge.h"
 #include "samples.h"
 #include "storage_location.h"
 #include "ui_harness.h"
@@ -178,7 +175,7 @@ TEST_F(Scanner, AddSampleRecordsResetsAndRewritesTheFile) {
   EXPECT_NE(stored.id, 0u);
   EXPECT_EQ(err.Text().rfind("Added new sample: ", 0), 0u) << err.Text();
   EXPECT_EQ(StoredFile(), Record(stored) + "\n");
-  EXPECT_TRUE(ui.scanner->saveProblem.empty());
+  EXPECT_TRUE(ui.scanner->keeper.SaveProblem().empty());
 }
 
 TEST_F(Scanner, AddSampleRefusesWhatWouldSpoilTheStore) {
@@ -194,7 +191,7 @@ TEST_F(Scanner, AddSampleRefusesWhatWouldSpoilTheStore) {
     Enter(9150, c.quantity, c.material);
     const std::string reason = ui.scanner->AddSample();
     EXPECT_FALSE(reason.empty());
-    EXPECT_EQ(ui.scanner->refusal, reason);
+    EXPECT_EQ(ui.scanner->entry.refusal, reason);
     EXPECT_EQ(ui.scanner->scanValue, 9150);
     EXPECT_EQ(ui.scanner->quantity, c.quantity);
     EXPECT_EQ(ui.scanner->material, c.material);
@@ -203,83 +200,16 @@ TEST_F(Scanner, AddSampleRefusesWhatWouldSpoilTheStore) {
   }
 }
 
-TEST_F(Scanner, AFailedSaveKeepsTheSampleAndSaysSo) {
-  // A directory where the file should be: the save cannot replace it.
-  fs::create_directories(ui.storage.File(kSampleFileName));
-  Enter(9150, 3, "Gold");
-  EXPECT_EQ(ui.scanner->AddSample(), "");
-  EXPECT_EQ(ui.scanner->database.samples.size(), 1u);
-  EXPECT_EQ(ui.scanner->saveProblem.rfind("Last sample not saved: ", 0), 0u) << ui.scanner->saveProblem;
-
-  // The next successful save writes every sample and clears the message.
-  fs::remove(ui.storage.File(kSampleFileName));
-  Enter(6100, 2, "Gold");
-  EXPECT_EQ(ui.scanner->AddSample(), "");
-  EXPECT_TRUE(ui.scanner->saveProblem.empty());
-  const std::string file = StoredFile();
-  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 2);
-}
-
-// Recording appends the sample's line while nothing else waits to be saved.
-// After a refused save the store holds more than the file plus the new
-// sample, so recording writes the whole store: appending only the new line
-// would leave the refused sample out of the file for good (a chmod does not
-// change the stamp the append compares).
-TEST_F(Scanner, AddSampleAppendsOnlyWhenNothingElseWaitsToBeSaved) {
-  CaptureStderr err;
-  const fs::path file = ui.storage.File(kSampleFileName);
-  const auto record = [&](int32_t scan) {
-    Enter(scan, 1, "Gold");
-    ASSERT_EQ(ui.scanner->AddSample(), "");
-  };
-  record(3100);
-  const std::string first = StoredFile();
-  struct stat before {};
-  ASSERT_EQ(stat(file.c_str(), &before), 0);
-  record(3200);
-  struct stat after {};
-  ASSERT_EQ(stat(file.c_str(), &after), 0);
-  EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced, not appended to";
-  EXPECT_EQ(StoredFile().rfind(first, 0), 0u) << StoredFile();
-
-  fs::permissions(file, fs::perms(0444));
-  record(3300);
-  EXPECT_FALSE(ui.scanner->saveProblem.empty());
-  fs::permissions(file, fs::perms(0644));
-  record(3400);
-  EXPECT_TRUE(ui.scanner->saveProblem.empty()) << ui.scanner->saveProblem;
-  EXPECT_EQ(SamplesOfFile(StoredFile()).size(), 4u) << StoredFile();
-}
-
 // A sample file that exists but cannot be read (a directory in its place;
-// root reads any file) is never replaced: the idle panel says why in red,
-// recorded samples stay in memory, and once the file can be read again,
-// switching back to the window saves both sides.
-TEST_F(Scanner, AnUnreadableFileIsKeptAndTheSamplesWaitInMemory) {
-  const fs::path file = ui.storage.File(kSampleFileName);
-  fs::create_directories(file / "kept");
+// root reads any file) is kept (keeper_test.cpp), and the idle panel says
+// why in red.
+TEST_F(Scanner, AnUnreadableFileIsShownOnTheIdlePanel) {
+  fs::create_directories(ui.storage.File(kSampleFileName) / "kept");
   ui.scanner = std::make_unique<Lithona>(ui.engine->renderer);
-  EXPECT_NE(ui.scanner->saveProblem.find(std::string(kSampleFileName) + " could not be read: "),
-            std::string::npos)
-      << ui.scanner->saveProblem;
-  EXPECT_NE(ui.scanner->saveProblem.find("memory only"), std::string::npos);
+  const std::string& problem = ui.scanner->keeper.SaveProblem();
+  EXPECT_NE(problem.find("memory only"), std::string::npos) << problem;
   ui.Frame();
-  EXPECT_NE(ui.Texts().find(ui.scanner->saveProblem), std::string::npos) << ui.Texts();
-
-  Enter(9150, 3, "Gold");
-  EXPECT_EQ(ui.scanner->AddSample(), "");
-  EXPECT_EQ(ui.scanner->database.samples.size(), 1u);
-  EXPECT_EQ(ui.scanner->saveProblem.rfind("Last sample not saved: ", 0), 0u) << ui.scanner->saveProblem;
-  EXPECT_TRUE(fs::is_directory(file / "kept"));
-
-  fs::remove_all(file);
-  std::ofstream(file) << "1a 6100 2 Gold\n";
-  ui.scanner->Refresh();
-  EXPECT_TRUE(ui.scanner->saveProblem.empty()) << ui.scanner->saveProblem;
-  EXPECT_EQ(ui.scanner->database.samples.size(), 2u);
-  const std::string text = StoredFile();
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
-  EXPECT_NE(text.find("1a 6100 2 Gold\n"), std::string::npos) << text;
+  EXPECT_NE(ui.Texts().find(problem), std::string::npos) << ui.Texts();
 }
 
 }  // namespace

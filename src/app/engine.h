@@ -1,3 +1,5 @@
+// The engine: the platform library, the window, its renderer and the UI
+// context, and the event and frame loop that runs an Application.
 #pragma once
 
 #include <algorithm>
@@ -10,12 +12,15 @@
 #include <imgui_impl_sdl3.h>
 #include <imgui_impl_sdlrenderer3.h>
 
-#include "scan_value.h"
+#include "application.h"
 
 namespace lithona {
 
 // Owns the platform library, the borderless window, its renderer and the UI
-// context with its two backends, and runs the event and frame loop.
+// context with its two backends, and runs the event and frame loop. It keeps
+// quitting, resizing, the display's scale, the UI window with its title bar
+// and close button, and the pacing of frames; what the events and the
+// window's contents mean is the application's.
 class Engine {
  public:
   // Starts the video subsystem, creates the window and its renderer and the
@@ -33,18 +38,20 @@ class Engine {
   // while hover and layout settle), when `app.SecondsToNextChange()` has run
   // out (a rock frame, the glow), or when the caret of an edited field
   // blinks. In between the loop waits for the next event or that deadline.
-  // After the first frame it calls `app.FinishStartUp()`, where the app has
-  // one.
-  template <typename App>
+  // After the first frame it calls `app.FinishStartUp()`.
+  template <Application App>
   void Run(App& app);
 
-  // Handles every pending event; key presses the UI does not claim edit the
-  // scan value and run the prediction. Returns whether there was any event.
-  template <typename App>
+  // Handles every pending event: each goes to Dear ImGui's platform backend,
+  // then to the engine's own concerns (quit, resize, display scale), then to
+  // `app.HandleEvent`. Returns whether there was any event.
+  template <Application App>
   bool HandleEvents(App& app);
 
-  // Builds, renders and presents one frame of the full-window UI window.
-  template <typename App>
+  // Builds, renders and presents one frame: the full-window UI window with
+  // `app.RenderContents()` inside, after advancing `app.elapsed` by the time
+  // since the last frame and setting `app.scale`.
+  template <Application App>
   void DrawFrame(App& app);
 
   // Reads the display scale of the window's display and, when the UI is not
@@ -70,11 +77,6 @@ class Engine {
   // Whether a press at `point` (window coordinates) on the window starts a
   // move: on the UI window's title bar, except over the close button.
   SDL_HitTestResult HitArea(const SDL_Point& point) const;
-
-  // Applies one key press to `app`: digits of the main row append, Backspace
-  // drops the last digit, Escape clears; every key runs the prediction.
-  template <typename App>
-  static void PressKey(App& app, SDL_Keycode key);
 
   bool Started() const { return failure.empty(); }
 
@@ -133,7 +135,7 @@ class Engine {
   float titleBarHeight = 0.0f;
 };
 
-template <typename App>
+template <Application App>
 void Engine::Run(App& app) {
   running = true;
   prevTicks = ticks();
@@ -144,9 +146,7 @@ void Engine::Run(App& app) {
     DrawFrame(app);
     if (!running) break;
     // What the first frame does not show is made once it is on screen.
-    if constexpr (requires { app.FinishStartUp(); }) {
-      if (firstFrame) app.FinishStartUp();
-    }
+    if (firstFrame) app.FinishStartUp();
     firstFrame = false;
     if (quietFrames < kSettleFrames) continue;
     const double seconds = std::min(app.SecondsToNextChange(), CaretBlinkDelay());
@@ -158,23 +158,7 @@ void Engine::Run(App& app) {
   }
 }
 
-template <typename App>
-void Engine::PressKey(App& app, SDL_Keycode key) {
-  if (key >= SDLK_0 && key <= SDLK_9) {
-    app.scanValue = AppendDigit(app.scanValue, static_cast<int>(key - SDLK_0));
-  } else if (key == SDLK_BACKSPACE) {
-    app.scanValue /= 10;
-  } else if (key == SDLK_ESCAPE) {
-    app.scanValue = 0;
-  }
-  // A digit or Escape always brings the scanner back, from any view.
-  if constexpr (requires { app.LeaveMaterialView(); }) {
-    if ((key >= SDLK_0 && key <= SDLK_9) || key == SDLK_ESCAPE) app.LeaveMaterialView();
-  }
-  app.PredictType();
-}
-
-template <typename App>
+template <Application App>
 bool Engine::HandleEvents(App& app) {
   bool any = false;
   SDL_Event event;
@@ -182,30 +166,6 @@ bool Engine::HandleEvents(App& app) {
     any = true;
     ImGui_ImplSDL3_ProcessEvent(&event);
     switch (event.type) {
-      case SDL_EVENT_KEY_DOWN:
-        if (ImGui::GetIO().WantCaptureKeyboard) break;
-        // Ctrl+Z undoes the newest change to the store, Ctrl+Shift+Z redoes.
-        if constexpr (requires { app.Undo(); }) {
-          if (event.key.key == SDLK_Z && (event.key.mod & SDL_KMOD_CTRL) != 0) {
-            if ((event.key.mod & SDL_KMOD_SHIFT) != 0) {
-              app.Redo();
-            } else {
-              app.Undo();
-            }
-          }
-        }
-        PressKey(app, event.key.key);
-        break;
-      case SDL_EVENT_DROP_FILE:
-        // A sample file dropped onto the window: its new samples join the store.
-        if constexpr (requires { app.ImportFile(std::string()); }) {
-          if (event.drop.data) app.ImportFile(event.drop.data);
-        }
-        break;
-      case SDL_EVENT_WINDOW_FOCUS_GAINED:
-        // Another window may have saved samples meanwhile.
-        app.Refresh();
-        break;
       case SDL_EVENT_WINDOW_RESIZED:
         width = event.window.data1;
         height = event.window.data2;
@@ -221,11 +181,12 @@ bool Engine::HandleEvents(App& app) {
       default:
         break;
     }
+    app.HandleEvent(event);
   }
   return any;
 }
 
-template <typename App>
+template <Application App>
 void Engine::DrawFrame(App& app) {
   ImGui_ImplSDLRenderer3_NewFrame();
   ImGui_ImplSDL3_NewFrame();
@@ -240,16 +201,12 @@ void Engine::DrawFrame(App& app) {
   // kept from SDL's earlier 32-bit tick count, which wrapped after 49.7 days:
   // across such a wrap the difference is still the few milliseconds that
   // passed, and a count that ever stepped back takes a little time off
-  // instead of adding some 49 days. The rock's frame copes with either sign.
+  // instead of adding some 49 days: the application's clock may step back.
   const uint64_t now = ticks();
   app.elapsed += static_cast<int32_t>(static_cast<uint32_t>(now - prevTicks)) / 1000.0;
   prevTicks = now;
   app.scale = scale;
-
-  if (app.RenderInputPad()) app.PredictType();
-  ImGui::Dummy(ImVec2(0, ImGui::GetFrameHeight()));
-  app.RenderResult();
-
+  app.RenderContents();
   ImGui::End();
   ImGui::Render();
   // The UI window's background is slightly transparent: clear first so no

@@ -1,6 +1,11 @@
 // Lithona: tells what a cluster of rocks is made of from its scan value.
+// Where the engine and the scanner meet: the engine runs the scanner as its
+// Application.
+#include "application.h"
 #include "engine.h"
 #include "lithona.h"
+
+static_assert(lithona::Application<lithona::Lithona>);
 
 int main(int, char**) {
   lithona::Engine engine("Lithona", 480, 700);

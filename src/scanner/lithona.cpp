@@ -1,94 +1,90 @@
 #include "lithona.h"
 
-#include <utility>
-
-#include <SDL3_image/SDL_image.h>
+#include <limits>
 
 #include "data_files.h"
-#include "material_name.h"
-#include "material_summary.h"
+#include "input_pad.h"
+#include "material_color.h"
+#include "rock.h"
+#include "rock_strip.h"
+#include "scan_value.h"
 #include "trace.h"
+#include "ui_font.h"
 
 namespace lithona {
 
 namespace {
 
-constexpr int kFrameSize = 128;
-constexpr float kFontSize = 21.0f;
-constexpr const char* kFontFile = "Orbitron-Bold.ttf";
-constexpr const char* kFallbackFontFile = "DejaVuSans-Bold.ttf";
 constexpr int32_t kFirstPredictedScan = 3000;
-
-// Cuts the horizontal strip `path` into kFrameSize squares, one texture each,
-// in strip order. A width that is not a whole number of frames gives a last,
-// partly empty frame.
-std::vector<SDL_Texture*> CutRockFrames(SDL_Renderer* renderer, const std::string& path) {
-  std::vector<SDL_Texture*> frames;
-  SDL_Surface* strip = IMG_Load(path.c_str());
-  if (!strip) {
-    SDL_Log("Unable to load %s: %s", path.c_str(), SDL_GetError());
-    return frames;
-  }
-  // Copy pixels as they are: blending onto the empty frame would darken
-  // every partly transparent pixel.
-  SDL_SetSurfaceBlendMode(strip, SDL_BLENDMODE_NONE);
-  for (int x = 0; x < strip->w; x += kFrameSize) {
-    SDL_Surface* frame = SDL_CreateSurface(kFrameSize, kFrameSize, strip->format);
-    if (!frame) continue;
-    const SDL_Rect source{x, 0, kFrameSize, kFrameSize};
-    SDL_BlitSurface(strip, &source, frame, nullptr);
-    if (SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, frame)) frames.push_back(texture);
-    SDL_DestroySurface(frame);
-  }
-  SDL_DestroySurface(strip);
-  return frames;
-}
-
-// Installs the UI font with a second font merged into it for the glyphs the
-// first lacks: Orbitron has Latin letters without accents only, so a material
-// named in another script would otherwise show "?". Dear ImGui asserts on a
-// file it cannot open, so a missing one is caught here; without the UI font
-// the built-in one stays, without the second the UI font stands alone.
-void InstallFont() {
-  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-  const std::string path = FindDataFile(kFontFile);
-  if (path.empty()) return;
-  if (!atlas.AddFontFromFileTTF(path.c_str(), kFontSize)) {
-    SDL_Log("Unable to use %s as the UI font; keeping the built-in one", path.c_str());
-    return;
-  }
-  const std::string fallback = FindDataFile(kFallbackFontFile);
-  if (fallback.empty()) return;
-  ImFontConfig merged;
-  merged.MergeMode = true;
-  if (!atlas.AddFontFromFileTTF(fallback.c_str(), kFontSize, &merged))
-    SDL_Log("Unable to use %s for the glyphs the UI font lacks", fallback.c_str());
-}
-
-// Why `entry` cannot become a sample, or an empty string when it can.
-std::string Refusal(const Database::Sample& entry) {
-  if (entry.quantity < 1) return "Enter a rock count of 1 or more.";
-  return MaterialNameProblem(entry.material);
-}
 
 }  // namespace
 
-Lithona::Lithona(SDL_Renderer* rockRenderer) : renderer(rockRenderer) {
-  if (std::optional<Database> stored = sampleFile.Load()) database = std::move(*stored);
-  saveProblem = sampleFile.problem;
-  InstallFont();
+Lithona::Lithona(SDL_Renderer* renderer) : renderer_(renderer) {
+  keeper.Load();
+  InstallUiFont();
 }
 
 void Lithona::FinishStartUp() {
-  if (!renderer) return;
+  if (!renderer_) return;
   if (const std::string strip = FindDataFile("rocks.png"); !strip.empty())
-    rockFrames = CutRockFrames(renderer, strip);
-  renderer = nullptr;
+    rockFrames = CutRockFrames(renderer_, strip);
+  renderer_ = nullptr;
 }
 
 Lithona::~Lithona() {
   for (SDL_Texture* frame : rockFrames)
     SDL_DestroyTexture(frame);
+}
+
+void Lithona::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_EVENT_KEY_DOWN:
+      // A field being edited takes every key, digits included.
+      if (!ImGui::GetIO().WantCaptureKeyboard) PressKey(event.key);
+      break;
+    case SDL_EVENT_DROP_FILE:
+      // A sample file dropped onto the window: its new samples join the store.
+      if (event.drop.data) keeper.Import(event.drop.data);
+      break;
+    case SDL_EVENT_WINDOW_FOCUS_GAINED:
+      // Another window may have saved samples meanwhile.
+      keeper.Reload();
+      break;
+    default:
+      break;
+  }
+}
+
+void Lithona::PressKey(const SDL_KeyboardEvent& key) {
+  if (key.key == SDLK_Z && (key.mod & SDL_KMOD_CTRL) != 0) {
+    if ((key.mod & SDL_KMOD_SHIFT) != 0) {
+      keeper.Redo();
+    } else {
+      keeper.Undo();
+    }
+  }
+  const bool digit = key.key >= SDLK_0 && key.key <= SDLK_9;
+  if (digit) {
+    scanValue = AppendDigit(scanValue, static_cast<int>(key.key - SDLK_0));
+  } else if (key.key == SDLK_BACKSPACE) {
+    scanValue /= 10;
+  } else if (key.key == SDLK_ESCAPE) {
+    scanValue = 0;
+  }
+  // A digit or Escape always brings the scanner back, from any view.
+  if (digit || key.key == SDLK_ESCAPE) CloseMaterialView();
+  PredictType();
+}
+
+void Lithona::RenderContents() {
+  if (RenderInputPad()) PredictType();
+  ImGui::Dummy(ImVec2(0, ImGui::GetFrameHeight()));
+  RenderResult();
+}
+
+double Lithona::SecondsToNextChange() const {
+  if (scanValue < kFirstResultScan) return std::numeric_limits<double>::infinity();
+  return SecondsToNextRockChange(rockFrames.size(), elapsed, material);
 }
 
 void Lithona::PredictType() {
@@ -100,60 +96,61 @@ void Lithona::PredictType() {
 }
 
 std::string Lithona::AddSample() {
-  Database::Sample entry{0, scanValue, quantity, TrimmedName(material)};
-  const Database::Sample asEntered{0, scanValue, quantity, material};
-  std::string reason = Refusal(entry);
-  // A name that differs from a known one only in letter case is most likely
-  // that one mistyped: held once, recorded when the user insists.
-  if (reason.empty() && database.profiles.count(entry.material) == 0) {
-    if (const std::optional<std::string> known = KnownMaterialIgnoringCase(database, entry.material)) {
-      std::string warning =
-          *known + " is known: press Add again to record " + entry.material + " as a new material";
-      if (warning != refusal || asEntered != refusedEntry) reason = std::move(warning);
-    }
-  }
-  if (!reason.empty()) {
-    refusal = reason;
-    refusedEntry = asEntered;
+  if (std::string reason = entry.HoldBack({0, scanValue, quantity, material}, database); !reason.empty())
     return reason;
-  }
-  entry.id = Database::GenerateID();
-  database.AddSample(entry);
-  KeepRecorded(entry);
-  lastCompletion.clear();  // the next entry's first Tab starts afresh
+  keeper.Record({0, scanValue, quantity, material});
+  entry.Recorded();
   scanValue = 0;
   quantity = 0;
   material.clear();
-  refusal.clear();
-  // With nothing unsaved, the store is the file plus this sample, which is
-  // what appending the one line needs; else the whole store goes out.
-  if (saveProblem.empty() && sampleFile.problem.empty()) {
-    Saved(sampleFile.Append(database, entry));
-  } else {
-    Save();
-  }
   return {};
 }
 
-bool Lithona::Save() {
-  return Saved(sampleFile.Save(database));
+bool Lithona::RenderInputPad() {
+  const PadInput input = DrawInputPad(scanValue);
+  // A digit clicked brings the scanner back, as a digit typed does.
+  if (input.digitClicked) CloseMaterialView();
+  return input.changed;
 }
 
-bool Lithona::Saved(bool saved) {
-  if (!saved) {
-    saveProblem = std::string("Last sample not saved: ") + SDL_GetError() + ". It is kept in memory only.";
-    return false;
+void Lithona::RenderResult() {
+  // Prediction already runs from 3000, so at 3000 the entry is filled while
+  // the idle panel is still shown.
+  if (scanValue < kFirstResultScan) {
+    RenderLearned();
+    return;
   }
-  saveProblem.clear();
-  return true;
+  CloseMaterialView();  // a scan value typed into the field takes over too
+  DrawRock(rockFrames, elapsed, material, scale);
+  if (entry.Draw(database, scanValue, quantity, material, scale)) AddSample();
 }
 
-void Lithona::Refresh() {
-  if (saveProblem.empty()) {
-    sampleFile.Reload(database);
-  } else if (sampleFile.CanRead()) {
-    Save();  // what waited in memory, merged with the file
+void Lithona::RenderLearned() {
+  // Its last sample removed, or renamed or merged in another window.
+  if (materialView.IsOpen() && database.profiles.count(materialView.material) == 0) CloseMaterialView();
+  if (!materialView.IsOpen()) {
+    const MaterialList::Request asked =
+        idle.Draw(database, keeper.History(), keeper.ImportReport(), keeper.SaveProblem());
+    if (asked.open) materialView.Open(*asked.open);
+    if (asked.undo) keeper.Undo();
+    if (asked.redo) keeper.Redo();
+    return;
   }
+  const MaterialView::Request asked = materialView.Draw(database);
+  if (asked.remove) keeper.Remove(*asked.remove);
+  if (asked.rename) {
+    keeper.Rename(asked.rename->from, asked.rename->to);
+    materialView.Open(asked.rename->to);
+  }
+  if (asked.back) CloseMaterialView();
+}
+
+void Lithona::CloseMaterialView() {
+  materialView.Close();
+}
+
+ImVec4 Lithona::GetMaterialColor(const std::string& material) {
+  return MaterialColor(material);
 }
 
 }  // namespace lithona

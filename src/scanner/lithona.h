@@ -1,3 +1,6 @@
+// Lithona, the scanner: the application the engine runs. It holds what the
+// user is entering, the store and the rock's frames, and owns the keeper of
+// what was learned and the panels that draw the screen.
 #pragma once
 
 #include <cstdint>
@@ -8,31 +11,46 @@
 #include <imgui.h>
 
 #include "database.h"
-#include "sample_file_sync.h"
-#include "edit_history.h"
-#include "material_list.h"
+#include "entry_panel.h"
+#include "idle_panel.h"
 #include "material_view.h"
+#include "sample_keeper.h"
 
 namespace lithona {
 
-// The scanner: what the user is entering (scan value, rock count, material),
-// the sample store and the frames of the rock animation. The frame loop feeds
-// it keys and time; its Render operations draw it inside the UI window.
+// The frame loop hands it every event and lets it draw the UI window's
+// contents: the input pad, a spacer and, below, the idle panel, a material's
+// view or the result panel. Lithona alone decides which of them shows.
 class Lithona {
  public:
-  // From this scan value up the result panel replaces the idle statistics.
+  // From this scan value up the result panel replaces the idle panel.
   static constexpr int32_t kFirstResultScan = 3001;
 
-  // Loads the store from the user's storage (empty on failure) and installs
-  // "Orbitron-Bold.ttf" at 21 pixels as the UI font, with
-  // "DejaVuSans-Bold.ttf" merged into it for the glyphs it lacks: what the
-  // first frame shows. A missing data file is logged and the scanner runs
-  // without it.
+  // Loads the store from the sample file (empty when it cannot be read) and
+  // installs the UI font (InstallUiFont): what the first frame shows. A
+  // missing data file is logged and the scanner runs without it. The rock's
+  // textures will be made on `renderer`, which must outlive the scanner.
   explicit Lithona(SDL_Renderer* renderer);
   ~Lithona();
   Lithona(const Lithona&) = delete;
   Lithona& operator=(const Lithona&) = delete;
 
+  // What the engine calls (the Application concept of src/app).
+  //
+  // One event, after Dear ImGui's platform backend saw it. While no field
+  // has the keyboard, the digits of the main row append to the scan value,
+  // Backspace drops its last digit and Escape clears it (a digit or Escape
+  // also leaves a material's view), Ctrl+Z undoes the newest change to the
+  // store and Ctrl+Shift+Z redoes it; every key press runs PredictType. A
+  // file dropped onto the window is imported; gaining the focus takes in
+  // what other windows saved.
+  void HandleEvent(const SDL_Event& event);
+  // The UI window's contents: RenderInputPad (and PredictType when it
+  // changed the scan value), a spacer one frame high, RenderResult.
+  void RenderContents();
+  // Seconds until the picture changes by itself (the next rock frame, the
+  // next step of the glow); an infinity while nothing moves.
+  double SecondsToNextChange() const;
   // Cuts "rocks.png" into 128x128 textures on the renderer; once, later
   // calls do nothing. The frame loop calls it after its first frame: the
   // idle panel shows no rock, and the cut (reading the strip, one texture a
@@ -43,103 +61,56 @@ class Lithona {
   // store's prediction and writes a "Likely ..." line to standard error.
   void PredictType();
 
-  // Records the entry as a new sample, resets it and saves it to the sample
-  // file (appending its line when nothing else waits to be saved). Returns
-  // an empty string when recorded, or, when the entry cannot be recorded (no
-  // rocks, no material, "Unknown"), why; the entry is then kept.
+  // Records the entry as a new sample, resets it and saves the store
+  // (SampleKeeper::Record). Returns an empty string when recorded, or, when
+  // the entry is held back (EntryPanel::HoldBack: no rocks, no material,
+  // "Unknown", a known name in other letter case), why; the entry is then
+  // kept.
   std::string AddSample();
 
-  // Writes the store to the sample file, merged with what other windows
-  // saved there meanwhile, so the store then also holds their samples. On
-  // failure keeps why in `saveProblem`, which the idle panel shows, and
-  // returns false; no sample of the store is dropped either way, so the next
-  // successful save carries everything.
-  bool Save();
-
-  // When the window gains focus: takes in what other windows saved since
-  // (the store keeps its own unsaved samples). While the file could not be
-  // read or saving failed, saves instead once the file can be read, so the
-  // samples kept in memory reach it at once.
-  void Refresh();
-
-  // The scan value field and the keypad; true when `scanValue` changed.
+  // The scan value field and the keypad; true when `scanValue` changed. A
+  // digit clicked leaves a material's view.
   bool RenderInputPad();
 
-  // The idle statistics below a scan value of 3001, else the rock, the error
-  // row and the fields that record the entry.
+  // Below a scan value of 3001 the idle panel or the material view that its
+  // list opened; from 3001 up the rock and the rows that record the entry.
   void RenderResult();
-
-  // True while the result panel shows: its rock turns.
-  bool Animating() const { return scanValue >= kFirstResultScan; }
-
-  // Seconds until the picture changes by itself (the next rock frame, the
-  // next step of the glow); an infinity while nothing moves.
-  double SecondsToNextChange() const;
-
-  // Corrections to what was learned (corrections.cpp). Each changes the
-  // store, saves it and becomes one step of `history`.
-  // Takes the sample `id` out of the store.
-  void RemoveSample(uint64_t id);
-  // Gives every sample of `from` the name `to`; when `to` is a known
-  // material, that merges them into it.
-  void RenameMaterial(const std::string& from, const std::string& to);
-  // Adds the records of the sample file at `path` (only read) whose ids the
-  // store lacks, and says in `importReport` what happened.
-  void ImportFile(const std::string& path);
-  // Takes back the newest change of this run, or makes the last one undone
-  // again; nothing when there is none.
-  void Undo();
-  void Redo();
-  // A digit or Escape typed or clicked: the scanner takes over again.
-  void LeaveMaterialView() { materialView.Close(); }
 
   // The colour a material's rock is tinted with: grey for "Unknown",
   // yellow-green for "Quantanium", else a fixed hue hashed from the name.
   static ImVec4 GetMaterialColor(const std::string& material);
 
+  // The entry, kept until it is recorded or changed; the frame loop advances
+  // `elapsed` (which turns the rock) and sets `scale` before each frame.
   int32_t scanValue = 0;
   double elapsed = 0.0;
   // How many times their size at a scale of 1 the panels draw what has a
-  // fixed size (the rock, the quantity field); set by the frame loop.
+  // fixed size (the rock, the quantity field).
   float scale = 1.0f;
   std::string material;
   int32_t quantity = 0;
+  // The store, for the whole run; the keeper records, corrects and saves it.
   Database database;
+  // One texture per frame of the rock strip, once FinishStartUp made them.
   std::vector<SDL_Texture*> rockFrames;
-  // Where the rock textures are made; FinishStartUp clears it once done.
-  SDL_Renderer* renderer = nullptr;
 
-  // Why the last attempt to record was refused; shown while the entry is the
-  // one that was refused (`refusedEntry`).
-  std::string refusal;
-  Database::Sample refusedEntry;
-  // Why the sample file could not be loaded or the last save failed; empty
-  // once a save succeeds.
-  std::string saveProblem;
-  // What this window last read from or wrote to the sample file, which
-  // other windows may share.
-  SampleFileSync sampleFile;
-
-  // Every sample recorded, removed, renamed or imported in this run.
-  EditHistory history;
-  // What the last dropped file brought, until the store changes otherwise.
-  std::string importReport;
-  // Tab in the material field: the text the user typed before the first
-  // Tab, and the name the last Tab put there; a further Tab on that name
-  // moves on to the next name with the same prefix.
-  std::string completionPrefix;
-  std::string lastCompletion;
-  // The materials list in the idle panel, and one material in detail.
-  MaterialList materialList;
+  SampleKeeper keeper{database};
+  // The panels, each keeping its own state across frames.
+  EntryPanel entry;
+  IdlePanel idle;
   MaterialView materialView;
 
  private:
-  // Applies `step` to the store, keeps it for undo and saves.
-  void Do(EditHistory::Step step);
-  // Keeps a sample just recorded for undo.
-  void KeepRecorded(const Database::Sample& sample);
-  // Keeps why a save failed in `saveProblem`, or clears it; returns `saved`.
-  bool Saved(bool saved);
+  // A key pressed while no field has the keyboard.
+  void PressKey(const SDL_KeyboardEvent& key);
+  // Back to the scanner from a material's view: the one place it closes.
+  void CloseMaterialView();
+  // The idle panel, or the material view it opened, and what the user asked
+  // of either.
+  void RenderLearned();
+
+  // Where the rock textures are made; FinishStartUp clears it once done.
+  SDL_Renderer* renderer_ = nullptr;
 };
 
 }  // namespace lithona

@@ -1,11 +1,13 @@
+#include "material_color.h"
+
 #include "city_hash.h"
-#include "lithona.h"
+#include "look.h"
 
 namespace lithona {
 
-ImVec4 Lithona::GetMaterialColor(const std::string& material) {
+ImVec4 MaterialColor(const std::string& material) {
   if (material == "Unknown") return ImVec4(0.5f, 0.5f, 0.5f, 1.0f);
-  if (material == "Quantanium") return ImVec4(0.847f, 1.0f, 0.0f, 1.0f);
+  if (material == kGlowingMaterial) return kQuantaniumTint;
   // Every other name, the empty one included, gets a fixed hue of its own at
   // a saturation and brightness that read well on the dark window.
   const float hue = static_cast<float>(CityHash64(material) % 360) / 360.0f;

@@ -1,13 +1,17 @@
+#include "input_pad.h"
+
 #include <cfloat>
 
+#include <imgui.h>
+
 #include "int32_field.h"
-#include "lithona.h"
 #include "scan_value.h"
 
 namespace lithona {
 
-bool Lithona::RenderInputPad() {
+PadInput DrawInputPad(int32_t& scanValue) {
   const int32_t before = scanValue;
+  PadInput input;
 
   // The number field fills the row up to the right edge; no +/- buttons.
   ImGui::SetNextItemWidth(-FLT_MIN);
@@ -18,14 +22,13 @@ bool Lithona::RenderInputPad() {
   const float width = (ImGui::GetContentRegionAvail().x - 2 * spacing) / 3;
   const ImVec2 size(width, 2 * ImGui::GetFrameHeight());
 
-  bool digitClicked = false;
   constexpr const char* kRows[3][3] = {{"7", "8", "9"}, {"4", "5", "6"}, {"1", "2", "3"}};
   for (const auto& row : kRows) {
     for (int column = 0; column < 3; ++column) {
       if (column > 0) ImGui::SameLine(0, -1);
       if (ImGui::Button(row[column], size)) {
         scanValue = AppendDigit(scanValue, row[column][0] - '0');
-        digitClicked = true;
+        input.digitClicked = true;
       }
     }
   }
@@ -33,15 +36,13 @@ bool Lithona::RenderInputPad() {
   // the right-hand column.
   if (ImGui::Button("0", ImVec2(2 * width + spacing, size.y))) {
     scanValue = AppendDigit(scanValue, 0);
-    digitClicked = true;
+    input.digitClicked = true;
   }
   ImGui::SameLine(0, -1);
   if (ImGui::Button("Clear", size)) scanValue = 0;
 
-  // A digit clicked brings the scanner back from a material's view, as a
-  // digit typed does.
-  if (digitClicked) LeaveMaterialView();
-  return scanValue != before;
+  input.changed = scanValue != before;
+  return input;
 }
 
 }  // namespace lithona

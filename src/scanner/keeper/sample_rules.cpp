@@ -1,4 +1,4 @@
-#include "material_name.h"
+#include "sample_rules.h"
 
 namespace lithona {
 
@@ -14,6 +14,11 @@ std::string MaterialNameProblem(const std::string& name) {
   if (name == "Unknown") return "Name the material: \"Unknown\" is not one.";
   if (name.find_first_of("\r\n") != std::string::npos) return "A material name cannot contain a line break.";
   return {};
+}
+
+std::string SampleProblem(const Database::Sample& entry) {
+  if (entry.quantity < 1) return "Enter a rock count of 1 or more.";
+  return MaterialNameProblem(entry.material);
 }
 
 }  // namespace lithona

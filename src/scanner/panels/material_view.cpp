@@ -1,22 +1,25 @@
 #include "material_view.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
+#include <SDL3/SDL.h>
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
-#include "lithona.h"
-#include "material_name.h"
+#include "look.h"
+#include "material_color.h"
 #include "per_rock.h"
+#include "plural.h"
+#include "sample_rules.h"
 
 namespace lithona {
 
 namespace {
-
-const ImVec4 kProblemRed(0.8f, 0.0f, 0.0f, 1.0f);
 
 // When the sample was recorded, in local time, from the seconds in the id's
 // upper half, as short as the narrow window needs: "14:03" today, "07-25"
@@ -53,10 +56,12 @@ struct RecordedAt {
   bool known = false;
 };
 
-// The name field, and the rename or merge it asks for on Enter.
-void RenderNameRow(Lithona& scanner, MaterialView& view) {
+// The name field with Back before it: Enter asks for a rename to a name
+// that MaterialNameProblem accepts, or, when the name is another known
+// material (letter case aside), asks first whether to merge into it.
+void DrawNameRow(const Database& database, MaterialView& view, MaterialView::Request& request) {
   if (ImGui::Button("Back")) {
-    view.Close();
+    request.back = true;
     return;
   }
   ImGui::SameLine();
@@ -73,30 +78,28 @@ void RenderNameRow(Lithona& scanner, MaterialView& view) {
     view.problem = std::move(problem);
     return;
   }
-  if (std::optional<std::string> known = KnownMaterialIgnoringCase(scanner.database, name, view.material)) {
+  if (std::optional<std::string> known = KnownMaterialIgnoringCase(database, name, view.material)) {
     view.mergeInto = std::move(known);
     view.mergeFrom = view.material;
     return;
   }
-  scanner.RenameMaterial(view.material, name);
-  view.Open(name);
+  request.rename = MaterialView::Request::Rename{view.material, name};
 }
 
 // Asks once before a rename merges two materials.
-void RenderMergeQuestion(Lithona& scanner, MaterialView& view) {
-  const auto from = scanner.database.profiles.find(view.mergeFrom);
-  const auto into = scanner.database.profiles.find(*view.mergeInto);
-  if (from == scanner.database.profiles.end() || into == scanner.database.profiles.end()) {
+void DrawMergeQuestion(const Database& database, MaterialView& view, MaterialView::Request& request) {
+  const auto from = database.profiles.find(view.mergeFrom);
+  const auto into = database.profiles.find(*view.mergeInto);
+  if (from == database.profiles.end() || into == database.profiles.end()) {
     view.mergeInto.reset();  // either went meanwhile
     return;
   }
-  ImGui::TextWrapped("%s is known: merge the %d sample%s of %s into %s (%d sample%s)?", into->first.c_str(),
-                     from->second.count, from->second.count == 1 ? "" : "s", from->first.c_str(),
-                     into->first.c_str(), into->second.count, into->second.count == 1 ? "" : "s");
+  const std::string fromSamples = Plural(static_cast<size_t>(from->second.count), "sample", "samples");
+  const std::string intoSamples = Plural(static_cast<size_t>(into->second.count), "sample", "samples");
+  ImGui::TextWrapped("%s is known: merge the %s of %s into %s (%s)?", into->first.c_str(),
+                     fromSamples.c_str(), from->first.c_str(), into->first.c_str(), intoSamples.c_str());
   if (ImGui::Button("Merge")) {
-    const std::string target = *view.mergeInto;
-    scanner.RenameMaterial(view.mergeFrom, target);
-    view.Open(target);
+    request.rename = MaterialView::Request::Rename{view.mergeFrom, *view.mergeInto};
     return;
   }
   ImGui::SameLine();
@@ -110,8 +113,8 @@ void RenderMergeQuestion(Lithona& scanner, MaterialView& view) {
 // and the band prediction accepts around the rounded mean shaded. Dots are
 // spread over the height by their place in the list, so equal values stay
 // apart. Returns the sample under the pointer.
-std::optional<uint64_t> RenderPlot(const std::vector<MaterialSample>& rows, double mean, ImU32 dot,
-                                   std::optional<uint64_t> highlighted) {
+std::optional<uint64_t> DrawPlot(const std::vector<MaterialSample>& rows, double mean, ImU32 dot,
+                                 std::optional<uint64_t> highlighted) {
   const float width = ImGui::GetContentRegionAvail().x;
   const float height = 3 * ImGui::GetFrameHeight();
   const ImVec2 origin = ImGui::GetCursorScreenPos();
@@ -190,7 +193,7 @@ std::optional<uint64_t> RenderPlot(const std::vector<MaterialSample>& rows, doub
 // One sample in the list: when, scan value, rocks, per-rock value and its
 // deviation from the mean, and a button that removes it. Returns whether the
 // pointer is on the row.
-bool RenderSampleRow(Lithona& scanner, const MaterialSample& row, bool highlighted) {
+bool DrawSampleRow(const MaterialSample& row, bool highlighted, MaterialView::Request& request) {
   ImGui::TableNextRow();
   ImGui::PushID(static_cast<int>(row.sample.id ^ (row.sample.id >> 32)));
   ImGui::TableNextColumn();
@@ -208,7 +211,7 @@ bool RenderSampleRow(Lithona& scanner, const MaterialSample& row, bool highlight
   ImGui::TableNextColumn();
   char label[32];
   std::snprintf(label, sizeof label, "X##%llx", static_cast<unsigned long long>(row.sample.id));
-  if (ImGui::SmallButton(label)) scanner.RemoveSample(row.sample.id);
+  if (ImGui::SmallButton(label)) request.remove = row.sample.id;
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("Remove this sample (Ctrl+Z brings it back)");
   ImGui::PopID();
   return hovered || ImGui::IsItemHovered();
@@ -234,52 +237,43 @@ const std::vector<MaterialSample>& MaterialView::Rows(const Database& database) 
   return rows;
 }
 
-void RenderMaterialView(Lithona& scanner) {
-  MaterialView& view = scanner.materialView;
-  const auto profile = scanner.database.profiles.find(view.material);
-  if (profile == scanner.database.profiles.end()) return;
-  RenderNameRow(scanner, view);
-  if (!view.IsOpen() || !scanner.database.profiles.count(view.material)) return;
-  if (!view.problem.empty()) ImGui::TextColored(kProblemRed, "%s", view.problem.c_str());
-  if (view.mergeInto) RenderMergeQuestion(scanner, view);
+MaterialView::Request MaterialView::Draw(const Database& database) {
+  Request request;
+  DrawNameRow(database, *this, request);
+  if (request.back) return request;
+  if (!problem.empty()) ImGui::TextColored(kErrorRed, "%s", problem.c_str());
+  if (mergeInto) DrawMergeQuestion(database, *this, request);
 
-  const auto& profileNow = scanner.database.profiles.at(view.material);
-  const double mean = profileNow.Mean();
-  const std::vector<MaterialSample>& rows = view.Rows(scanner.database);
-  const ImU32 dot = ImGui::GetColorU32(Lithona::GetMaterialColor(view.material));
-  std::optional<uint64_t> hovered = RenderPlot(rows, mean, dot, view.hovered);
-  ImGui::Text("%d sample%s, mean %.1f a rock", profileNow.count, profileNow.count == 1 ? "" : "s", mean);
+  const Database::Profile& profile = database.profiles.at(material);
+  const double mean = profile.Mean();
+  const std::vector<MaterialSample>& shown = Rows(database);
+  const ImU32 dot = ImGui::GetColorU32(MaterialColor(material));
+  std::optional<uint64_t> pointed = DrawPlot(shown, mean, dot, hovered);
+  ImGui::Text("%s, mean %.1f a rock", Plural(static_cast<size_t>(profile.count), "sample", "samples").c_str(),
+              mean);
 
-  constexpr ImGuiTableFlags kFlags = ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg |
-                                     ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_PadOuterX;
-  const float left = ImGui::GetContentRegionAvail().y;
   // Five columns fit the narrow window at the UI's font: scan value and
   // rocks share one.
-  if (left > ImGui::GetFrameHeight() && ImGui::BeginTable("##samples", 5, kFlags, ImVec2(0.0f, left))) {
-    ImGui::TableSetupScrollFreeze(0, 1);
-    // Widths set from the widest values expected rather than fitted to the
-    // rows: fitting takes a frame or two, in which the columns jump.
-    const auto width = [](const char* widest) { return ImGui::CalcTextSize(widest).x; };
+  if (BeginListTable("##samples", 5, ImGui::GetContentRegionAvail().y)) {
     ImGui::TableSetupColumn("When", ImGuiTableColumnFlags_WidthStretch);
-    ImGui::TableSetupColumn("Scan", ImGuiTableColumnFlags_WidthFixed, width("000000 / 00"));
-    ImGui::TableSetupColumn("Rock", ImGuiTableColumnFlags_WidthFixed, width("000000"));
-    ImGui::TableSetupColumn("Off", ImGuiTableColumnFlags_WidthFixed, width("+00.00%"));
+    ImGui::TableSetupColumn("Scan", ImGuiTableColumnFlags_WidthFixed, ColumnWidth("000000 / 00"));
+    ImGui::TableSetupColumn("Rock", ImGuiTableColumnFlags_WidthFixed, ColumnWidth("000000"));
+    ImGui::TableSetupColumn("Off", ImGuiTableColumnFlags_WidthFixed, ColumnWidth("+00.00%"));
     ImGui::TableSetupColumn("##remove", ImGuiTableColumnFlags_WidthFixed,
-                            width("X") + 2 * ImGui::GetStyle().FramePadding.x);
+                            ColumnWidth("X") + 2 * ImGui::GetStyle().FramePadding.x);
     ImGui::TableHeadersRow();
     ImGuiListClipper clipper;
-    clipper.Begin(static_cast<int>(rows.size()));
+    clipper.Begin(static_cast<int>(shown.size()));
     while (clipper.Step()) {
       for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
-        // A removal changes `rows`: stop drawing the old list.
-        if (static_cast<size_t>(i) >= rows.size()) break;
-        const MaterialSample row = rows[static_cast<size_t>(i)];
-        if (RenderSampleRow(scanner, row, view.hovered == row.sample.id)) hovered = row.sample.id;
+        const MaterialSample& row = shown[static_cast<size_t>(i)];
+        if (DrawSampleRow(row, hovered == row.sample.id, request)) pointed = row.sample.id;
       }
     }
     ImGui::EndTable();
   }
-  view.hovered = hovered;
+  hovered = pointed;
+  return request;
 }
 
 }  // namespace lithona

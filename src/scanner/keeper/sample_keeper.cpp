@@ -1,0 +1,128 @@
+#include "sample_keeper.h"
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <SDL3/SDL.h>
+
+#include "plural.h"
+#include "sample_import.h"
+#include "sample_rules.h"
+#include "store_edits.h"
+
+namespace lithona {
+
+namespace {
+
+// "3x Gold (9150)": how a sample is named on the undo line.
+std::string Describe(const Database::Sample& sample) {
+  return std::to_string(sample.quantity) + "x " + sample.material + " (" + std::to_string(sample.scan) + ")";
+}
+
+}  // namespace
+
+SampleKeeper::SampleKeeper(Database& database) : database_(database) {}
+
+void SampleKeeper::Load() {
+  if (std::optional<Database> stored = sampleFile_.Load()) database_ = std::move(*stored);
+  saveProblem_ = sampleFile_.problem;
+}
+
+std::optional<Database::Sample> SampleKeeper::Record(Database::Sample entry) {
+  entry.material = TrimmedName(entry.material);
+  if (!SampleProblem(entry).empty()) return std::nullopt;
+  entry.id = Database::GenerateID();
+  database_.AddSample(entry);
+  history_.Done({"Recorded " + Describe(entry), {{std::nullopt, entry}}});
+  importReport_.clear();
+  // With nothing unsaved, the store is the file plus this sample, which is
+  // what appending the one line needs; else the whole store goes out.
+  if (saveProblem_.empty() && sampleFile_.problem.empty()) {
+    Saved(sampleFile_.Append(database_, entry));
+  } else {
+    Save();
+  }
+  return entry;
+}
+
+bool SampleKeeper::Save() {
+  return Saved(sampleFile_.Save(database_));
+}
+
+bool SampleKeeper::Saved(bool saved) {
+  if (!saved) {
+    saveProblem_ = std::string("Last sample not saved: ") + SDL_GetError() + ". It is kept in memory only.";
+    return false;
+  }
+  saveProblem_.clear();
+  return true;
+}
+
+void SampleKeeper::Reload() {
+  if (saveProblem_.empty()) {
+    sampleFile_.Reload(database_);
+  } else if (sampleFile_.CanRead()) {
+    Save();  // what waited in memory, merged with the file
+  }
+}
+
+void SampleKeeper::Do(EditHistory::Step step) {
+  ApplyChanges(database_, step.changes);
+  history_.Done(std::move(step));
+  importReport_.clear();
+  Save();
+}
+
+void SampleKeeper::Remove(uint64_t id) {
+  std::vector<SampleChange> changes = RemovalOf(database_, id);
+  if (changes.empty()) return;
+  std::string label = "Removed " + Describe(*changes.front().before);
+  Do({std::move(label), std::move(changes)});
+}
+
+void SampleKeeper::Rename(const std::string& from, const std::string& to) {
+  std::vector<SampleChange> changes = RenamingOf(database_, from, to);
+  if (changes.empty()) return;
+  const bool merging = database_.profiles.count(to) != 0;
+  std::string label = (merging ? "Merged " + from + " into " : "Renamed " + from + " to ") + to + " (" +
+                      Plural(changes.size(), "sample", "samples") + ")";
+  Do({std::move(label), std::move(changes)});
+}
+
+void SampleKeeper::Import(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  size_t size = 0;
+  void* data = SDL_LoadFile(path.c_str(), &size);
+  if (!data) {
+    SDL_Log("Unable to read dropped file %s: %s", path.c_str(), SDL_GetError());
+    importReport_ = name + ": could not be read (" + SDL_GetError() + ")";
+    return;
+  }
+  // The type, not this member.
+  lithona::Import import = ImportOf(database_, std::string_view(static_cast<const char*>(data), size));
+  SDL_free(data);
+
+  const size_t added = import.additions.size();
+  std::string report = name + ": " + Plural(added, "sample", "samples") + " added, " +
+                       std::to_string(import.alreadyHere) + " already here, " +
+                       Plural(import.unreadable, "line", "lines") + " unreadable";
+  if (added > 0)
+    Do({"Imported " + Plural(added, "sample", "samples") + " from " + name, std::move(import.additions)});
+  importReport_ = std::move(report);
+}
+
+void SampleKeeper::Undo() {
+  if (!history_.Undo(database_)) return;
+  importReport_.clear();
+  Save();
+}
+
+void SampleKeeper::Redo() {
+  if (!history_.Redo(database_)) return;
+  importReport_.clear();
+  Save();
+}
+
+}  // namespace lithona

@@ -1,0 +1,91 @@
+// The keeper of what Lithona learned: samples recorded, removed, renamed and
+// imported, saved to the sample file after each change, and undone and
+// redone. It has no window and no UI, so it can be tested on its own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "database.h"
+#include "edit_history.h"
+#include "sample_file_sync.h"
+
+namespace lithona {
+
+// Keeps a store in step with the sample file that other windows may share,
+// and every change made to it in this run undoable. Each operation that
+// changes the store saves it. A save that fails keeps why in SaveProblem()
+// and drops no sample, so the next successful save carries everything.
+class SampleKeeper {
+ public:
+  // Keeps `database`, which stays its owner's and must outlive the keeper.
+  // Nothing is read until Load().
+  explicit SampleKeeper(Database& database);
+  SampleKeeper(const SampleKeeper&) = delete;
+  SampleKeeper& operator=(const SampleKeeper&) = delete;
+
+  // Start-up: the store becomes the samples of the sample file, logged as
+  // they are added (none when there is no file yet). When the file exists
+  // but cannot be read, or the storage does not become ready, the store is
+  // left as it was and SaveProblem() says why; every save then fails,
+  // keeping the file, until the file can be read.
+  void Load();
+
+  // Records `entry` under a fresh id, its material without the white space
+  // around it, keeps it for undo and saves: when nothing else waits to be
+  // saved only its line is appended to the file. Returns the sample as
+  // stored, or nothing (and nothing changes) when the entry has a
+  // SampleProblem.
+  std::optional<Database::Sample> Record(Database::Sample entry);
+
+  // Writes the store to the sample file, merged with what other windows
+  // saved there meanwhile, so the store then also holds their samples. On
+  // failure keeps why in SaveProblem() and returns false.
+  bool Save();
+
+  // When the window gains focus: takes in what other windows saved since
+  // (keeping this window's unsaved samples). While there is a SaveProblem,
+  // saves instead once the file can be read, so the samples kept in memory
+  // reach it at once.
+  void Reload();
+
+  // Corrections, each one step of History() and saved. Takes the sample
+  // `id` out of the store; nothing when there is no such sample.
+  void Remove(uint64_t id);
+  // Gives every sample of `from` the name `to`; when `to` is a known
+  // material, that merges them into it. Nothing when `from` has no samples.
+  void Rename(const std::string& from, const std::string& to);
+  // Adds the records of the sample file at `path` (only read) whose ids the
+  // store lacks, and says in ImportReport() what the file brought.
+  void Import(const std::string& path);
+
+  // Takes back the newest change of this run, or makes the last one undone
+  // again, and saves; nothing when there is none.
+  void Undo();
+  void Redo();
+
+  // Why the sample file could not be loaded or the last save failed, ended
+  // by what that means for new samples; empty once a save succeeds.
+  const std::string& SaveProblem() const { return saveProblem_; }
+  // What the last dropped file brought, until the store changes otherwise.
+  const std::string& ImportReport() const { return importReport_; }
+  // Every change of this run, each named for the user.
+  const EditHistory& History() const { return history_; }
+
+ private:
+  // Applies `step` to the store, keeps it for undo and saves.
+  void Do(EditHistory::Step step);
+  // Keeps why a save failed in saveProblem_, or clears it; returns `saved`.
+  bool Saved(bool saved);
+
+  Database& database_;
+  // What this window last read from or wrote to the sample file; kept for
+  // the whole run, like the rest below.
+  SampleFileSync sampleFile_;
+  EditHistory history_;
+  std::string saveProblem_;
+  std::string importReport_;
+};
+
+}  // namespace lithona

@@ -1,0 +1,70 @@
+// How the panels look, in one place: the colours they share, the style of
+// their tables, messages in red, and rows pinned to the bottom of the window.
+//
+// Index of this file:
+// [SECTION] Colours
+// [SECTION] Tables
+// [SECTION] Messages
+// [SECTION] Rows pinned to the bottom
+#pragma once
+
+#include <string>
+
+#include <imgui.h>
+
+namespace lithona {
+
+//-----------------------------------------------------------------------------
+// [SECTION] Colours
+//-----------------------------------------------------------------------------
+
+// What the user must see: the error of a proposal, a refused entry or name,
+// a failed save.
+inline constexpr ImVec4 kErrorRed(0.8f, 0.0f, 0.0f, 1.0f);
+// What deserves a look: materials too close to tell apart.
+inline constexpr ImVec4 kWarningOrange(1.0f, 0.65f, 0.1f, 1.0f);
+// The one material whose rock glows, and its yellow-green: the rock's tint
+// and, translucent, its glow's.
+inline constexpr const char* kGlowingMaterial = "Quantanium";
+inline constexpr ImVec4 kQuantaniumTint(0.847f, 1.0f, 0.0f, 1.0f);
+
+//-----------------------------------------------------------------------------
+// [SECTION] Tables
+//-----------------------------------------------------------------------------
+
+// Begins a table of `columns` columns that scrolls within `height`, with
+// striped rows, fixed columns and its header row frozen, as the materials
+// list and a material's samples are drawn. When `height` has no room for a
+// row, keeps the space empty and returns false; the caller ends the table
+// (ImGui::EndTable) only after true.
+bool BeginListTable(const char* id, int columns, float height);
+
+// The width of a fixed column that must hold `widest`. Set from the widest
+// value expected rather than fitted to the rows: fitting takes a frame or
+// two, in which the columns jump.
+float ColumnWidth(const char* widest);
+
+//-----------------------------------------------------------------------------
+// [SECTION] Messages
+//-----------------------------------------------------------------------------
+
+// Red text wrapped at the window's edge, for messages whose length we do not
+// control.
+void WrappedRedText(const std::string& text);
+
+// How much taller than one line WrappedRedText draws `text` in `width`.
+float ExtraWrappedHeight(const std::string& text, float width);
+
+//-----------------------------------------------------------------------------
+// [SECTION] Rows pinned to the bottom
+//-----------------------------------------------------------------------------
+
+// The height that the rows pinned to the bottom of the window are given:
+// `rows` rows of a frame's height and `gaps` item spacings.
+float PinnedRowsHeight(int rows, int gaps);
+
+// A spacer that leaves `height` of the window's remaining content region below
+// it, so that what follows sits at the bottom.
+void PinToBottom(float height);
+
+}  // namespace lithona

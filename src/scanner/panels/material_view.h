@@ -1,0 +1,62 @@
+// One material in detail, shown in place of the idle panel: its samples on a
+// plot and in a list, each removable, and its name, which can be changed.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "material_summary.h"
+
+namespace lithona {
+
+struct MaterialView {
+  // What the user asked of the view in one frame.
+  struct Request {
+    struct Rename {
+      std::string from;
+      std::string to;
+    };
+    bool back = false;               // Back was clicked
+    std::optional<uint64_t> remove;  // the sample whose X was clicked
+    // A new name entered (and checked), or a merge confirmed.
+    std::optional<Rename> rename;
+  };
+
+  bool IsOpen() const { return open; }
+  // Shows `material`, forgetting what was entered for the one shown before.
+  void Open(const std::string& material);
+  void Close() { open = false; }
+
+  // Draws the open material's view in the remaining content region:
+  // `database` must have a profile for it. Returns what the user asked; a
+  // click on Back ends the frame's drawing there.
+  Request Draw(const Database& database);
+
+  // The samples of the open material, brought up to date when the store
+  // changed.
+  const std::vector<MaterialSample>& Rows(const Database& database);
+
+  // Kept from Open to the next Open: the material shown, the name field's
+  // text, a merge that waits for the user to confirm it (into `mergeInto`,
+  // of `mergeFrom`, the material open when it was asked) and why the last
+  // new name was refused.
+  bool open = false;
+  std::string material;
+  std::string nameEdit;
+  std::optional<std::string> mergeInto;
+  std::string mergeFrom;
+  std::string problem;
+  // The sample under the pointer, on the plot or in the list; highlighted in
+  // both. Set by the frame that saw it, read by the next.
+  std::optional<uint64_t> hovered;
+
+  // Kept across frames, until the store's revision or the material changes.
+  std::vector<MaterialSample> rows;
+  uint64_t revision = std::numeric_limits<uint64_t>::max();
+  std::string rowsMaterial;
+};
+
+}  // namespace lithona

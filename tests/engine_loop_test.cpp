@@ -51,12 +51,7 @@ static_assert(Application<FakeScanner>);
 
 class EngineLoop : public ::testing::Test {
  protected:
-  EngineLoop() {
-    ui.loopPass = [this] {
-      ui.engine->HandleEvents(app);
-      ui.engine->DrawFrame(app);
-    };
-  }
+  EngineLoop() { ui.Drive(app); }
   void Frame() { ui.Frame(); }
   // Clicks the app's text field, which gives it the keyboard.
   void ClickTheField() {

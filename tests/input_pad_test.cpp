@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
-#include "application.h"
 #include "capture.h"
 #include "input_pad.h"
 #include "ui_harness.h"
@@ -12,40 +10,24 @@
 namespace lithona::test {
 namespace {
 
-// Draws the input pad alone through the engine, bound to a scan value of its
-// own, and records what each frame's pad reported.
-struct PadProbe {
-  int32_t scanValue = 0;
-  double elapsed = 0.0;
-  float scale = 1.0f;
-  std::vector<PadInput> reports;
-
-  void HandleEvent(const SDL_Event&) {}
-  void RenderContents() { reports.push_back(DrawInputPad(scanValue)); }
-  double SecondsToNextChange() const { return std::numeric_limits<double>::infinity(); }
-  void FinishStartUp() {}
+// The input pad alone, bound to a scan value of its own, recording what
+// each frame's pad reported.
+class InputPad : public ::testing::Test {
+ protected:
+  InputPad() {
+    ui.DrawInstead([this] { reports.push_back(DrawInputPad(scanValue)); });
+    ui.Frame();
+  }
   int Changes() const {
     return static_cast<int>(
         std::count_if(reports.begin(), reports.end(), [](const PadInput& input) { return input.changed; }));
   }
-};
-static_assert(Application<PadProbe>);
-
-class InputPad : public ::testing::Test {
- protected:
-  InputPad() {
-    ui.loopPass = [this] {
-      ui.engine->HandleEvents(probe);
-      ui.engine->DrawFrame(probe);
-    };
-    ui.Frame();
-  }
   // Clicks a keypad button; true when the frame that took the click, and no
   // other, reported a change.
   bool ClickButton(const std::string& label) {
-    probe.reports.clear();
+    reports.clear();
     EXPECT_TRUE(ui.ClickItem(label)) << label;
-    return probe.Changes() == 1 && probe.reports.back().changed;
+    return Changes() == 1 && reports.back().changed;
   }
   ImRect Box(const std::string& label) {
     const std::optional<ImRect> box = ui.ItemRect(label);
@@ -54,15 +36,16 @@ class InputPad : public ::testing::Test {
   }
 
   UiHarness ui;
-  PadProbe probe;
+  int32_t scanValue = 0;
+  std::vector<PadInput> reports;
 };
 
 TEST_F(InputPad, ClickedDigitsAppendAndEachClickIsOneChange) {
   for (const char* digit : {"9", "1", "5", "0"}) {
     EXPECT_TRUE(ClickButton(digit)) << digit;
-    EXPECT_TRUE(probe.reports.back().digitClicked) << digit;
+    EXPECT_TRUE(reports.back().digitClicked) << digit;
   }
-  EXPECT_EQ(probe.scanValue, 9150);
+  EXPECT_EQ(scanValue, 9150);
 }
 
 // The scanner predicts on every change the pad reports; only 9150 reaches
@@ -95,12 +78,12 @@ TEST_F(InputPad, ButtonsThatChangeNothingReportNothing) {
       {214748364, "8", 214748364, false},  // past the 32-bit range: refused
   };
   for (const Case& c : cases) {
-    probe.scanValue = c.start;
+    scanValue = c.start;
     ui.Frame();
-    probe.reports.clear();
+    reports.clear();
     ASSERT_TRUE(ui.ClickItem(c.button));
-    EXPECT_EQ(probe.scanValue, c.expected) << c.start << " " << c.button;
-    EXPECT_EQ(probe.Changes(), c.changed ? 1 : 0) << c.start << " " << c.button;
+    EXPECT_EQ(scanValue, c.expected) << c.start << " " << c.button;
+    EXPECT_EQ(Changes(), c.changed ? 1 : 0) << c.start << " " << c.button;
   }
 }
 
@@ -108,11 +91,11 @@ TEST_F(InputPad, TypingIntoTheFieldCountsAsAChange) {
   ui.Click(Box("##value").GetCenter());
   ASSERT_TRUE(ImGui::GetIO().WantCaptureKeyboard);
   for (const char* digit : {"9", "1", "5", "0"}) {
-    probe.reports.clear();
+    reports.clear();
     ui.TypeText(digit);
-    EXPECT_EQ(probe.Changes(), 1) << digit;
+    EXPECT_EQ(Changes(), 1) << digit;
   }
-  EXPECT_EQ(probe.scanValue, 9150);
+  EXPECT_EQ(scanValue, 9150);
 }
 
 TEST_F(InputPad, KeypadFillsTheRowInEvenColumns) {

@@ -1,5 +1,7 @@
 #include "ui_harness.h"
 
+#include <utility>
+
 namespace lithona::test {
 
 UiHarness::UiHarness() : UiHarness(Options{}) {}
@@ -12,8 +14,13 @@ UiHarness::~UiHarness() {
   imgui_hooks::Observe(nullptr);
 }
 
+void UiHarness::DrawInstead(std::function<void()> contents) {
+  standIn_.contents = std::move(contents);
+  Drive(standIn_);
+}
+
 void UiHarness::Frame() {
-  if (!loopPass) engine->HandleEvents(*scanner);
+  if (!loopPass_) engine->HandleEvents(*scanner);
 
   // Capture every text the frame draws through Dear ImGui's own text log.
   // Its public way in, LogToBuffer, must be called inside a window of a frame
@@ -34,8 +41,8 @@ void UiHarness::Frame() {
   boxes_.clear();
   labels_.clear();
 
-  if (loopPass) {
-    loopPass();
+  if (loopPass_) {
+    loopPass_();
   } else {
     engine->DrawFrame(*scanner);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include <imgui_item_hooks.h>
 
+#include "application.h"
 #include "headless_program.h"
 
 namespace lithona::test {
@@ -22,11 +24,22 @@ class UiHarness : public HeadlessProgram, public imgui_hooks::ItemObserver {
   explicit UiHarness(Options options);
   ~UiHarness() override;
 
-  // One pass of the loop: every pending event, then one frame; `loopPass`
-  // replaces the pass when set (to drive the engine with another app).
+  // One pass of the loop: every pending event, then one frame.
   void Frame();
-  std::function<void()> loopPass;
   void Frames(int count);
+
+  // From the next Frame on, the loop runs `app` instead of the scanner.
+  template <Application App>
+  void Drive(App& app) {
+    loopPass_ = [this, &app] {
+      engine->HandleEvents(app);
+      engine->DrawFrame(app);
+    };
+  }
+  // From the next Frame on, the loop runs a stand-in for the scanner that
+  // ignores events and draws `contents` inside the UI window: one panel
+  // alone.
+  void DrawInstead(std::function<void()> contents);
 
   // Key press and release on separate frames.
   void PressKey(SDL_Keycode key, SDL_Keymod modifiers = SDL_KMOD_NONE);
@@ -62,7 +75,24 @@ class UiHarness : public HeadlessProgram, public imgui_hooks::ItemObserver {
   void ItemLabelled(ImGuiID id, const char* label) override;
 
  private:
+  // The least an Application is: events ignored, nothing that moves.
+  struct StandIn {
+    double elapsed = 0.0;
+    float scale = 1.0f;
+    std::function<void()> contents;
+
+    void HandleEvent(const SDL_Event&) {}
+    void RenderContents() { contents(); }
+    double SecondsToNextChange() const { return std::numeric_limits<double>::infinity(); }
+    void FinishStartUp() {}
+  };
+  static_assert(Application<StandIn>);
+
   SDL_WindowID WindowID() const { return SDL_GetWindowID(engine->window); }
+
+  // Replaces the pass over the scanner when set.
+  std::function<void()> loopPass_;
+  StandIn standIn_;
 
   std::map<ImGuiID, ImRect> boxes_;
   std::map<std::string, ImGuiID> labels_;

@@ -1,3 +1,5 @@
+// The engine's start and end, the display's scale, the caret's blink and
+// the hit test; the frame loop itself is a template, in engine.h.
 #include "engine.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Looking for a data file in the working directory, beside the executable
+// and in the installed data directory.
 #include "data_files.h"
 
 #include <SDL3/SDL.h>

@@ -1,3 +1,4 @@
+// Where the program's data files (the rock strip, the fonts) are found.
 #pragma once
 
 #include <string>

@@ -1,3 +1,11 @@
+// Lithona's members, the one place they are defined.
+//
+// Index of this file:
+// [SECTION] Start-up and end
+// [SECTION] Events and keys
+// [SECTION] The entry
+// [SECTION] Drawing, and which view shows
+
 #include "lithona.h"
 
 #include <limits>
@@ -19,6 +27,10 @@ constexpr int32_t kFirstPredictedScan = 3000;
 
 }  // namespace
 
+//-----------------------------------------------------------------------------
+// [SECTION] Start-up and end
+//-----------------------------------------------------------------------------
+
 Lithona::Lithona(SDL_Renderer* renderer) : renderer_(renderer) {
   keeper.Load();
   InstallUiFont();
@@ -35,6 +47,10 @@ Lithona::~Lithona() {
   for (SDL_Texture* frame : rockFrames)
     SDL_DestroyTexture(frame);
 }
+
+//-----------------------------------------------------------------------------
+// [SECTION] Events and keys
+//-----------------------------------------------------------------------------
 
 void Lithona::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
@@ -76,16 +92,9 @@ void Lithona::PressKey(const SDL_KeyboardEvent& key) {
   PredictType();
 }
 
-void Lithona::RenderContents() {
-  if (RenderInputPad()) PredictType();
-  ImGui::Dummy(ImVec2(0, ImGui::GetFrameHeight()));
-  RenderResult();
-}
-
-double Lithona::SecondsToNextChange() const {
-  if (scanValue < kFirstResultScan) return std::numeric_limits<double>::infinity();
-  return SecondsToNextRockChange(rockFrames.size(), elapsed, material);
-}
+//-----------------------------------------------------------------------------
+// [SECTION] The entry
+//-----------------------------------------------------------------------------
 
 void Lithona::PredictType() {
   if (scanValue < kFirstPredictedScan) return;
@@ -104,6 +113,21 @@ std::string Lithona::AddSample() {
   quantity = 0;
   material.clear();
   return {};
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Drawing, and which view shows
+//-----------------------------------------------------------------------------
+
+void Lithona::RenderContents() {
+  if (RenderInputPad()) PredictType();
+  ImGui::Dummy(ImVec2(0, ImGui::GetFrameHeight()));
+  RenderResult();
+}
+
+double Lithona::SecondsToNextChange() const {
+  if (scanValue < kFirstResultScan) return std::numeric_limits<double>::infinity();
+  return SecondsToNextRockChange(rockFrames.size(), elapsed, material);
 }
 
 bool Lithona::RenderInputPad() {

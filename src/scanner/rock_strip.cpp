@@ -1,3 +1,4 @@
+// Cutting the sprite strip into one texture a frame.
 #include "rock_strip.h"
 
 #include <SDL3_image/SDL_image.h>

@@ -1,3 +1,4 @@
+// Installing the UI font and the font merged into it.
 #include "ui_font.h"
 
 #include <string>

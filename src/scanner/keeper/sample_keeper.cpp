@@ -1,3 +1,5 @@
+// Recording, saving and reloading, the corrections with their undo labels,
+// and imports with their report.
 #include "sample_keeper.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The names and counts a sample may have.
 #include "sample_rules.h"
 
 namespace lithona {

@@ -1,3 +1,4 @@
+// The hash that gives every material name its colour.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The error row, the two fields with Tab completion and Add, and what holds
+// an entry back.
 #include "entry_panel.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The materials list above the statistics pinned to the bottom.
 #include "idle_panel.h"
 
 #include <imgui.h>

@@ -1,3 +1,4 @@
+// The scan value's field and the keypad.
 #include "input_pad.h"
 
 #include <cfloat>

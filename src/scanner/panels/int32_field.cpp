@@ -1,3 +1,4 @@
+// InputInt32: Dear ImGui's 64-bit scalar field, held to the 32-bit range.
 #include "int32_field.h"
 
 #include <limits>

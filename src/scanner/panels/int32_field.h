@@ -1,3 +1,4 @@
+// A number field that never wraps a value past the 32-bit range.
 #pragma once
 
 #include <cstdint>

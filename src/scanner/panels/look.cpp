@@ -1,3 +1,4 @@
+// The shared table, message and pinning helpers of look.h.
 #include "look.h"
 
 namespace lithona {

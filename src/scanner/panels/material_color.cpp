@@ -1,3 +1,4 @@
+// The colour rule of a material name.
 #include "material_color.h"
 
 #include "city_hash.h"

@@ -1,3 +1,5 @@
+// The learned materials: the import report, the undo line and one row a
+// material.
 #include "material_list.h"
 
 #include <imgui.h>

@@ -1,3 +1,12 @@
+// One material's view.
+//
+// Index of this file:
+// [SECTION] When a sample was recorded
+// [SECTION] The name row and the merge question
+// [SECTION] The plot
+// [SECTION] The list of samples
+// [SECTION] MaterialView
+
 #include "material_view.h"
 
 #include <algorithm>
@@ -20,6 +29,10 @@
 namespace lithona {
 
 namespace {
+
+//-----------------------------------------------------------------------------
+// [SECTION] When a sample was recorded
+//-----------------------------------------------------------------------------
 
 // When the sample was recorded, in local time, from the seconds in the id's
 // upper half, as short as the narrow window needs: "14:03" today, "07-25"
@@ -55,6 +68,10 @@ struct RecordedAt {
   SDL_DateTime today{};
   bool known = false;
 };
+
+//-----------------------------------------------------------------------------
+// [SECTION] The name row and the merge question
+//-----------------------------------------------------------------------------
 
 // The name field with Back before it: Enter asks for a rename to a name
 // that MaterialNameProblem accepts, or, when the name is another known
@@ -108,6 +125,10 @@ void DrawMergeQuestion(const Database& database, MaterialView& view, MaterialVie
     view.nameEdit = view.material;
   }
 }
+
+//-----------------------------------------------------------------------------
+// [SECTION] The plot
+//-----------------------------------------------------------------------------
 
 // Every sample's per-rock value as a dot along one axis, the mean as a line
 // and the band prediction accepts around the rounded mean shaded. Dots are
@@ -190,6 +211,10 @@ std::optional<uint64_t> DrawPlot(const std::vector<MaterialSample>& rows, double
   return hovered;
 }
 
+//-----------------------------------------------------------------------------
+// [SECTION] The list of samples
+//-----------------------------------------------------------------------------
+
 // One sample in the list: when, scan value, rocks, per-rock value and its
 // deviation from the mean, and a button that removes it. Returns whether the
 // pointer is on the row.
@@ -218,6 +243,10 @@ bool DrawSampleRow(const MaterialSample& row, bool highlighted, MaterialView::Re
 }
 
 }  // namespace
+
+//-----------------------------------------------------------------------------
+// [SECTION] MaterialView
+//-----------------------------------------------------------------------------
 
 void MaterialView::Open(const std::string& name) {
   open = true;

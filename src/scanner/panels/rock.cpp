@@ -1,3 +1,5 @@
+// The rock's frame at a time, its tint and glow, and the time to its next
+// change.
 #include "rock.h"
 
 #include <cmath>

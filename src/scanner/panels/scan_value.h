@@ -1,3 +1,4 @@
+// Appending a digit to a scan value, held to the 32-bit range.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The engine and the scanner as main() builds them, without a screen.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The headless program driven as a user does, for the UI tests.
 #pragma once
 
 #include <functional>

@@ -150,8 +150,10 @@ bool ReadFileWithStamp(const std::string& path, std::string& bytes, FileStamp& s
     return SDL_SetError("%s is not a regular file", path.c_str());
   }
   // Read to the end, whatever the size said: a file that grows meanwhile is
-  // read whole all the same.
-  bytes.resize(static_cast<size_t>(info.st_size));
+  // read whole all the same. The byte past the size takes the read that finds
+  // the end, which would otherwise grow the string: with a large file that
+  // copied the whole text into fresh memory, a page fault every 4 KiB.
+  bytes.resize(static_cast<size_t>(info.st_size) + 1);
   size_t filled = 0;
   for (;;) {
     if (filled == bytes.size()) bytes.resize(bytes.size() + 4096);

@@ -161,6 +161,21 @@ start_animation() {
   xdotool key --delay 30 9 1 5 0
 }
 
+# Sets `window_cpu` (CPU of the running program, % of a core) and
+# `window_fps` (frames it presented a second) over the next `seconds` seconds.
+measure_window() {
+  local seconds=$1 t0 c0 p0 t1 c1 p1 figures
+  read_presents
+  t0=$EPOCHREALTIME c0=$(cpu_ns) p0=$count
+  sleep "$seconds"
+  read_presents
+  t1=$EPOCHREALTIME c1=$(cpu_ns) p1=$count
+  figures=$(awk -v t0="$t0" -v t1="$t1" -v c0="$c0" -v c1="$c1" -v p0="$p0" -v p1="$p1" \
+    'BEGIN {printf "%.2f %.1f\n", (c1 - c0) / 1e9 / (t1 - t0) * 100, (p1 - p0) / (t1 - t0)}')
+  window_cpu=${figures% *}
+  window_fps=${figures#* }
+}
+
 # One whole run; sets `result` to
 # "first_ms idle_cpu_percent idle_fps fps moving_cpu_percent peak_kb".
 full_run() {
@@ -171,26 +186,13 @@ full_run() {
   first=$(first_frame_ms)
   sleep "$settle_seconds"
 
-  local t0 c0 p0 t1 c1 p1
-  read_presents
-  t0=$EPOCHREALTIME c0=$(cpu_ns) p0=$count
-  sleep "$idle_seconds"
-  read_presents
-  t1=$EPOCHREALTIME c1=$(cpu_ns) p1=$count
-  local idle
-  idle=$(awk -v t0="$t0" -v t1="$t1" -v c0="$c0" -v c1="$c1" -v p0="$p0" -v p1="$p1" \
-    'BEGIN {printf "%.2f %.1f\n", (c1 - c0) / 1e9 / (t1 - t0) * 100, (p1 - p0) / (t1 - t0)}')
+  measure_window "$idle_seconds"
+  local idle="$window_cpu $window_fps"
 
   [ "$program" = lithona ] && start_animation
   sleep 1
-  read_presents
-  t0=$EPOCHREALTIME c0=$(cpu_ns) p0=$count
-  sleep "$fps_seconds"
-  read_presents
-  t1=$EPOCHREALTIME c1=$(cpu_ns) p1=$count
-  local moving
-  moving=$(awk -v t0="$t0" -v t1="$t1" -v c0="$c0" -v c1="$c1" -v p0="$p0" -v p1="$p1" \
-    'BEGIN {printf "%.1f %.2f\n", (p1 - p0) / (t1 - t0), (c1 - c0) / 1e9 / (t1 - t0) * 100}')
+  measure_window "$fps_seconds"
+  local moving="$window_fps $window_cpu"
 
   local peak
   peak=$(peak_kb)

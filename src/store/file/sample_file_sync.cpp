@@ -52,7 +52,8 @@ std::optional<Database> SampleFileSync::Load() {
   SampleFileContents contents = ParseSampleFile(text);
   for (const size_t line : contents.badLines)
     SDL_Log("Skipping line %zu of %s: it is not a sample record", line, kSampleFileName);
-  if (!contents.badLines.empty()) KeepFileWithBadLines(text, contents.badLines.size());
+  if (!contents.badLines.empty())
+    setAside = {contents.badLines.size(), KeepFileWithBadLines(text, contents.badLines.size())};
 
   // Lines with id 0 get their fresh ids here rather than in FromRecords: the
   // baseline must name them by those, or they would count as changes of this

@@ -10,11 +10,6 @@
 #include "file_replacement.h"
 #include "user_storage.h"
 
-// Not used here. ImportOf left store_edits.h for the file layer, and the
-// scanner's corrections.cpp still finds it through lithona.h, which includes
-// this header; this goes once corrections.cpp includes sample_import.h.
-#include "sample_import.h"
-
 namespace lithona {
 
 // One window's view of the sample file that several windows (processes) may
@@ -78,6 +73,15 @@ class SampleFileSync {
   // Why loading failed, ended by what that means for new samples; empty when
   // the file was loaded or did not exist.
   std::string problem;
+
+  // Lines of the sample file this window could not take in: how many the
+  // last load that met any left out, and the backup file that keeps them
+  // (empty when none could be made). Kept until the next such load.
+  struct SetAside {
+    size_t lines = 0;
+    std::string backup;
+  };
+  SetAside setAside;
 
  private:
   // Waits for the storage and takes the lock beside the file.

@@ -104,7 +104,7 @@ std::string UserStoragePath(const char* name) {
   return path;
 }
 
-void KeepFileWithBadLines(std::string_view original, size_t badLines) {
+std::string KeepFileWithBadLines(std::string_view original, size_t badLines) {
   const OpenStorage storage;
   std::optional<std::string> backup;
   if (storage.get() && WaitUntilReady(storage.get(), kStorageReadyTimeoutMs))
@@ -112,9 +112,10 @@ void KeepFileWithBadLines(std::string_view original, size_t badLines) {
   if (backup) {
     SDL_Log("%zu line(s) of %s could not be read; the whole file is kept as %s", badLines, kSampleFileName,
             backup->c_str());
-  } else {
-    SDL_Log("Unable to back up database file: %s", SDL_GetError());
+    return *backup;
   }
+  SDL_Log("Unable to back up database file: %s", SDL_GetError());
+  return {};
 }
 
 bool SaveToUserStorage(const Database& database) {

@@ -41,8 +41,9 @@ std::string UserStoragePath(const char* name);
 
 // Keeps `original`, the whole sample file as loaded, in which `badLines`
 // lines were no record, under the first free backup name, so that the next
-// save, which drops those lines, cannot lose them. Logs what it did.
-void KeepFileWithBadLines(std::string_view original, size_t badLines);
+// save, which drops those lines, cannot lose them. Logs what it did and
+// returns the backup's name; empty when no backup could be made.
+std::string KeepFileWithBadLines(std::string_view original, size_t badLines);
 
 // Replaces the sample file in the user's storage with every sample of
 // `database`, one record a line, under the save lock, as ReplaceFile does it

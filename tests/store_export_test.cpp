@@ -1,0 +1,80 @@
+// Samples exported to a file of the user's choice, for a friend to import.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+
+#include "sample_export.h"
+#include "sample_file.h"
+#include "samples.h"
+#include "temp_user_storage.h"
+
+namespace lithona::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class Export : public ::testing::Test {
+ protected:
+  TempUserStorage scratch;
+  const SampleMap samples{{0x66a1b2c30d4e6071, {0x66a1b2c30d4e6071, 6100, 2, "Gold"}},
+                          {0x5, {0x5, 4000, 1, "Rough Iron"}},
+                          {0x66a1b2c30d4e5f60, {0x66a1b2c30d4e5f60, 9150, 3, "Gold"}}};
+};
+
+TEST_F(Export, WritesEveryRecordOldestFirstAndReadsBackWhole) {
+  const fs::path path = scratch.Root() / "friend.txt";
+  ASSERT_TRUE(ExportSampleFile(path, samples));
+  const std::string text = ReadAll(path);
+  EXPECT_EQ(text,
+            "5 4000 1 Rough Iron\n"
+            "66a1b2c30d4e5f60 9150 3 Gold\n"
+            "66a1b2c30d4e6071 6100 2 Gold\n");
+  EXPECT_EQ(
+      Sorted(ParseSampleFile(text).records),
+      Sorted(StoreOf({samples.at(0x5), samples.at(0x66a1b2c30d4e5f60), samples.at(0x66a1b2c30d4e6071)})));
+  // Only the file itself is left: no temporary file beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Root()), fs::directory_iterator()), 1);
+}
+
+TEST_F(Export, ReplacesAFileThereAndKeepsItsPermissionBits) {
+  const fs::path path = scratch.Root() / "friend.txt";
+  std::ofstream(path) << "old\n";
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  ASSERT_TRUE(ExportSampleFile(path, {}));
+  EXPECT_EQ(ReadAll(path), "");
+  struct stat info;
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(Export, AFileThatCannotBeWrittenIsLeftAsItWasAndSaysWhy) {
+  const fs::path readOnly = scratch.Root() / "kept.txt";
+  std::ofstream(readOnly) << "mine\n";
+  ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+  struct Case {
+    fs::path path;
+    const char* why;
+  };
+  for (const Case& c :
+       {Case{readOnly, "read-only"}, Case{scratch.Root() / "no such folder" / "x.txt", "No such"}}) {
+    SCOPED_TRACE(c.path);
+    SDL_ClearError();
+    EXPECT_FALSE(ExportSampleFile(c.path, samples));
+    EXPECT_NE(std::string(SDL_GetError()).find(c.why), std::string::npos) << SDL_GetError();
+  }
+  EXPECT_EQ(ReadAll(readOnly), "mine\n");
+}
+
+}  // namespace
+}  // namespace lithona::test

@@ -13,6 +13,7 @@
 
 #include "capture.h"
 #include "database.h"
+#include "fresh_ids.h"
 #include "sample_file.h"
 #include "sample_file_expectations.h"
 #include "sample_record.h"
@@ -130,27 +131,21 @@ TEST(BadSampleFile, TensOfThousandsOfLines) {
   ExpectProfilesMatchSamples(*loaded, kRounding);
 }
 
-// An identifier source that repeats itself, as GenerateID may.
-uint64_t RepeatingIds() {
-  static const uint64_t ids[] = {7, 7, 9, 7, 9, 11, 12, 13};
-  static size_t next = 0;
-  return ids[next++ % (sizeof ids / sizeof ids[0])];
-}
-
 TEST(BadSampleFile, AFreshIdNeverReplacesASample) {
   CaptureStderr traces;
-  // Three id-0 records, and a later record naming 9, which a fresh id must
-  // not take either.
+  // Three id-0 records, and later records naming the ids the first and the
+  // last of them would be given first, which they must not take.
+  const uint64_t a = DerivedId({0, 100, 1, "A"}, 0, 0);
+  const uint64_t d = DerivedId({0, 400, 1, "D"}, 0, 0);
   const Database loaded = Database::FromRecords(
-      {{0, 100, 1, "A"}, {0, 200, 1, "B"}, {7, 300, 1, "C"}, {0, 400, 1, "D"}, {9, 500, 1, "E"}},
-      RepeatingIds);
+      {{0, 100, 1, "A"}, {0, 200, 1, "B"}, {a, 300, 1, "C"}, {0, 400, 1, "D"}, {d, 500, 1, "E"}});
   ASSERT_EQ(loaded.samples.size(), 5u);
   std::multiset<std::string> materials;
   for (const auto& [id, sample] : loaded.samples)
     materials.insert(sample.material);
   EXPECT_EQ(materials, (std::multiset<std::string>{"A", "B", "C", "D", "E"}));
-  EXPECT_EQ(loaded.samples.at(7).material, "C");
-  EXPECT_EQ(loaded.samples.at(9).material, "E");
+  EXPECT_EQ(loaded.samples.at(a).material, "C");
+  EXPECT_EQ(loaded.samples.at(d).material, "E");
 }
 
 // Inputs on which the fuzzer found load, save, load unstable, kept as found.

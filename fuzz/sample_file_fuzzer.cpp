@@ -185,7 +185,7 @@ class UserStorage {
     const std::optional<Database> reloaded = Database::FromUserStorage();
     FUZZ_REQUIRE(reloaded && Sorted(*reloaded) == Sorted(*loaded), "load, save, load through the storage");
     FUZZ_REQUIRE(
-        !storage_.Exists(std::string(kBackupFileName) + ".2") && !storage_.Exists(kTemporaryFileName),
+        !storage_.Exists(std::string(kBackupFileName) + ".2") && storage_.TemporaryFiles().empty(),
         "a clean reload adds no backup and leaves no temporary file");
   }
 

@@ -47,7 +47,8 @@ TEST(BadSampleFile, OddBytesAndLineEnds) {
        {}},
       // Found by the fuzzer: the material kept the first "\r" of "\r\r\n", and
       // the next save's "\r\n" made it vanish on the reload after.
-      {"line ends converted twice", "1a 9150 3 Gold\r\r\n2b 6100 2 \r\r\n", {kGold, {0x2b, 6100, 2, ""}}, {}},
+      {"line ends converted twice", "1a 9150 3 Gold\r\r\n2b 6100 2 Tin\r\r\n", {kGold, {0x2b, 6100, 2, "Tin"}}, {}},
+      {"line ends converted twice after an empty material: set aside", "1a 9150 3 Gold\r\r\n2b 6100 2 \r\r\n", {kGold}, {2}},
       // Found by the fuzzer: operator>> skipped "\r", "\v" and "\f" before a
       // record, the file reader called the line bad.
       {"white space of any kind before a record",
@@ -66,10 +67,10 @@ TEST(BadSampleFile, OddBytesAndLineEnds) {
 
 TEST(BadSampleFile, NumbersAtAndPastTheirLimits) {
   const std::vector<FileCase> cases = {
-      {"the largest id, scan and quantity and the smallest scan",
+      {"the largest id, scan and quantity; the smallest scan is set aside",
        "ffffffffffffffff 2147483647 2147483647 A\n1 -2147483648 1 B\n",
-       {{0xffffffffffffffff, 2147483647, 2147483647, "A"}, {1, -2147483648, 1, "B"}},
-       {}},
+       {{0xffffffffffffffff, 2147483647, 2147483647, "A"}},
+       {2}},
       {"ids past 64 bits or negative",
        "10000000000000000 1 1 A\n-1 1 1 B\n0000000000000000000001a 9150 3 Gold\n",
        {kGold},
@@ -80,10 +81,10 @@ TEST(BadSampleFile, NumbersAtAndPastTheirLimits) {
        "1f 9150 3 Gold\n",
        {{0x1f, 9150, 3, "Gold"}},
        {1, 2, 3, 4, 5}},
-      {"quantities of 0 and below are kept as written",
-       "1a 9150 0 Gold\n3c -5 -1 Iron\n",
-       {{0x1a, 9150, 0, "Gold"}, {0x3c, -5, -1, "Iron"}},
-       {}},
+      {"no window records a count or a scan value below 1: set aside",
+       "1a 9150 0 Gold\n3c -5 -1 Iron\n3d 0 1 Iron\n3e 1 1 Iron\n",
+       {{0x3e, 1, 1, "Iron"}},
+       {1, 2, 3}},
   };
   for (const FileCase& c : cases)
     ExpectLoadsAndSurvivesASave(c);

@@ -227,7 +227,7 @@ TEST_F(SharedFile, RecordingAppendsOnlyOntoTheVersionThisWindowKnows) {
       EXPECT_EQ(after.st_mode & 07777, 0640u) << "permission bits changed";
     }
     EXPECT_EQ(fs::is_symlink(storage.File(kSampleFileName)), c.linked);
-    EXPECT_FALSE(storage.Exists(kTemporaryFileName));
+    EXPECT_TRUE(storage.TemporaryFiles().empty());
   }
 }
 
@@ -332,8 +332,8 @@ TEST_F(SharedFile, ASaveKeepsTheFilesIdentity) {
   }
   EXPECT_TRUE(fs::is_symlink(storage.File(kSampleFileName))) << "the link was replaced by a file";
   EXPECT_EQ(InFile(storage).size(), 2u);
-  EXPECT_FALSE(fs::exists(synced / kTemporaryFileName));
-  EXPECT_FALSE(fs::exists(storage.File(kTemporaryFileName)));
+  EXPECT_TRUE(TemporaryFiles(synced, "samples.txt.tmp").empty());
+  EXPECT_TRUE(storage.TemporaryFiles().empty());
 
   for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0604)}) {
     SCOPED_TRACE(static_cast<int>(mode));
@@ -358,13 +358,16 @@ TEST_F(SharedFile, ASaveKeepsTheFilesIdentity) {
   EXPECT_TRUE(log.Contains("Failed to write to user storage: "));
 }
 
-TEST_F(SharedFile, AStaleTemporaryFileIsReplaced) {
+// Left by a killed window: the fixed name of earlier versions, and one of
+// the names each process makes now.
+TEST_F(SharedFile, StaleTemporaryFilesAreRemoved) {
   storage.Write(kTemporaryFileName, "half a line of a killed sa");
+  storage.Write(std::string(kTemporaryFileName) + "-99999-1", "half a line of a killed sa");
   Window window;
   window.Record({2, 6100, 2, "Gold"});
   ASSERT_TRUE(window.sync.Save(window.store)) << SDL_GetError();
   EXPECT_EQ(storage.Read(kSampleFileName), "2 6100 2 Gold\n");
-  EXPECT_FALSE(storage.Exists(kTemporaryFileName));
+  EXPECT_TRUE(storage.TemporaryFiles().empty());
 }
 
 // A small file system of its own, mounted by the test, filled up.
@@ -391,7 +394,7 @@ TEST_F(SharedFile, AFullFileSystemKeepsTheOldFile) {
   EXPECT_FALSE(window.sync.Save(window.store));
   EXPECT_NE(std::string(SDL_GetError()).find("No space left"), std::string::npos) << SDL_GetError();
   EXPECT_EQ(storage.Read(kSampleFileName), before);
-  EXPECT_FALSE(storage.Exists(kTemporaryFileName));
+  EXPECT_TRUE(storage.TemporaryFiles().empty());
 }
 
 // An append that runs out of room part-way through its line: the part that
@@ -495,7 +498,7 @@ TEST_F(SharedFile, AnotherUsersFileIsKept) {
     EXPECT_NE(out.find(std::string("refused: ")), std::string::npos) << out;
     EXPECT_NE(out.find(c.refusal), std::string::npos) << out;
     EXPECT_EQ(storage.Read(kSampleFileName), "1 3050 1 Gold\n");
-    EXPECT_FALSE(storage.Exists(kTemporaryFileName));
+    EXPECT_TRUE(storage.TemporaryFiles().empty());
   }
 }
 

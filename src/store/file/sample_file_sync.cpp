@@ -132,8 +132,10 @@ bool SampleFileSync::Append(Database& database, const Database::Sample& added) {
       // reserves it), so this seldom copies it.
       baseline_ += line;
       stamp_ = written;
-      version_ = version;
       problem.clear();
+      // The append is whole: a line added by hand later must not look like
+      // the rest of it.
+      NoteWritten(lock, version);
     } else {
       saved = outcome == AppendOutcome::kNotAppended && CatchUp(place, note, database) &&
               WriteLocked(place, lock, database);
@@ -154,6 +156,9 @@ bool SampleFileSync::TakeLock(Place& place, FileLock& lock, unsigned timeoutMs, 
     appendedTo.device = note.device;
     appendedTo.inode = note.inode;
     CutBackInterruptedAppend(place.target, appendedTo, note.size, note.length);
+    // Whole or cut back, the append is over.
+    note.appending = false;
+    lock.WriteNote(FormatLockNote(note));
   }
   return true;
 }

@@ -404,7 +404,9 @@ TEST_F(SharingEdges, AReusedInodeAndACoarseTimeStampDoNotHideAnotherWindowsSave)
   storage.Write(kSampleFileName, "1 3050 1 Gold\n2 6100 2 Gold\n");
   const std::string path = storage.File(kSampleFileName);
   Window a;
-  ASSERT_TRUE(a.sync.Save(a.store));
+  // Saves in a row settle into taking turns between two inodes.
+  for (int save = 0; save < 4; ++save)
+    ASSERT_TRUE(a.sync.Save(a.store));
   struct stat known {};
   ASSERT_EQ(stat(path.c_str(), &known), 0);
 

@@ -25,6 +25,7 @@
 #include "child_process.h"
 #include "database.h"
 #include "edit_history.h"
+#include "pipe_watchdog.h"
 #include "file_lock.h"
 #include "file_replacement.h"
 #include "fresh_ids.h"
@@ -53,29 +54,6 @@ class SharingEdges : public ::testing::Test {
 };
 
 // --- Files that are no files -------------------------------------------------
-
-// Runs `call`, which may block opening the named pipe `fifo` for reading; a
-// watchdog releases such a blocked open after `limit` by opening the pipe for
-// writing, so a hang fails the test instead of freezing it. Whether `call`
-// returned within `limit` on its own.
-bool ReturnsWithin(std::chrono::milliseconds limit, const fs::path& fifo, const std::function<void()>& call) {
-  std::atomic<bool> done = false;
-  const auto start = std::chrono::steady_clock::now();
-  std::thread watchdog([&] {
-    while (!done && std::chrono::steady_clock::now() - start < limit)
-      std::this_thread::sleep_for(5ms);
-    while (!done) {
-      const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-      if (fd >= 0) close(fd);
-      std::this_thread::sleep_for(5ms);
-    }
-  });
-  call();
-  const bool inTime = std::chrono::steady_clock::now() - start < limit;
-  done = true;
-  watchdog.join();
-  return inTime;
-}
 
 TEST_F(SharingEdges, ANamedPipeIsRefusedWithoutBlocking) {
   const fs::path fifo = storage.File(kSampleFileName);

@@ -28,6 +28,7 @@ SampleFileSync::SampleFileSync(StorageOpener open, Uint64 readyTimeoutMs)
 
 std::optional<Database> SampleFileSync::Load() {
   known_ = false;
+  holdsSetAside_ = false;
   problem.clear();
   setAsideLines = 0;
   setAsideBackup.clear();
@@ -87,6 +88,7 @@ bool SampleFileSync::Save(Database& database) {
 }
 
 bool SampleFileSync::SaveChange(Database& database, const std::function<bool(Database&)>& change) {
+  ForgetSetAside();
   Place place;
   FileLock lock;
   LockNote note;
@@ -107,6 +109,7 @@ bool SampleFileSync::SaveChange(Database& database, const std::function<bool(Dat
 }
 
 bool SampleFileSync::Append(Database& database, const Database::Sample& added) {
+  ForgetSetAside();
   Place place;
   FileLock lock;
   LockNote note;
@@ -125,7 +128,8 @@ bool SampleFileSync::Append(Database& database, const Database::Sample& added) {
     // of the lock cannot cut back; without a note (a lock file that is ours
     // to read only) there is no append.
     const LockNote appending{version, true, stamp_.device, stamp_.inode, stamp_.size, line.size()};
-    if (known_ && stamp_.exists && note.version == version_ && lock.WriteNote(FormatLockNote(appending)))
+    if (known_ && stamp_.exists && note.version == version_ && !holdsSetAside_ &&
+        lock.WriteNote(FormatLockNote(appending)))
       outcome = AppendToFile(place.path, stamp_, line, written);
     if (outcome == AppendOutcome::kAppended) {
       // The baseline has room for thousands of lines (FormatSampleFile
@@ -191,6 +195,7 @@ bool SampleFileSync::WriteLocked(const Place& place, FileLock& lock, const Datab
   std::swap(baseline_, pending_);
   stamp_ = written;
   known_ = true;
+  holdsSetAside_ = false;
   problem.clear();
   NoteWritten(lock, NewFileVersion());
   return true;
@@ -205,6 +210,7 @@ void SampleFileSync::NoteWritten(FileLock& lock, uint64_t version) {
 }
 
 bool SampleFileSync::Reload(Database& database) {
+  ForgetSetAside();
   if (!known_) return false;
   Place place;
   FileLock lock;
@@ -229,8 +235,6 @@ bool SampleFileSync::MergeFile(const std::string& path, uint64_t version, Databa
   if (!ReadFileWithStamp(path, text, stamp)) return false;
   size_t setAside = 0;
   SampleMap file = SamplesOfFile(text, &setAside);
-  setAsideLines = 0;
-  setAsideBackup.clear();
   if (setAside > 0) SetAside(text, setAside);
   // Without a baseline (the file could not be read at start-up) everything
   // in this window counts as its own addition.
@@ -249,6 +253,12 @@ bool SampleFileSync::MergeFile(const std::string& path, uint64_t version, Databa
 void SampleFileSync::SetAside(std::string_view text, size_t lines) {
   setAsideLines = lines;
   setAsideBackup = KeepFileWithBadLines(text, lines);
+  holdsSetAside_ = true;
+}
+
+void SampleFileSync::ForgetSetAside() {
+  setAsideLines = 0;
+  setAsideBackup.clear();
 }
 
 bool SampleFileSync::Overwrite(const Database& database) {

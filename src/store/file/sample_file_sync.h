@@ -110,12 +110,13 @@ class SampleFileSync {
   // the file was loaded or did not exist.
   std::string problem;
 
-  // How many lines the last load or merge (a reload, or a save that found
-  // another window's version) set aside, and the name of the backup file
-  // beside "data.txt" that keeps them ("data.txt.bak", "data.txt.bak.2",
-  // ...; empty when none could be written, which the log says). For the
-  // window's line "2 lines of data.txt could not be read; they are kept in
-  // data.txt.bak". A read that sets nothing aside sets 0 and empty.
+  // How many lines the last operation (Load, Save, SaveChange, Append,
+  // Reload) set aside when it read the file (at start-up, or merging another
+  // window's version), and the name of the backup file beside "data.txt"
+  // that keeps them ("data.txt.bak", "data.txt.bak.2", ...; empty when none
+  // could be written, which the log says): for the window's line "2 lines of
+  // data.txt could not be read; they are kept in data.txt.bak". 0 and empty
+  // when it read nothing or set nothing aside.
   size_t setAsideLines = 0;
   std::string setAsideBackup;
 
@@ -145,6 +146,8 @@ class SampleFileSync {
   bool MergeFile(const std::string& path, uint64_t version, Database& database);
   // Keeps the bad lines of `text` (a load's or merge's) in a backup.
   void SetAside(std::string_view text, size_t lines);
+  // Each operation says only what its own read set aside.
+  void ForgetSetAside();
   // Gives the version just written a new number in the lock's note.
   void NoteWritten(FileLock& lock, uint64_t version);
 
@@ -158,6 +161,11 @@ class SampleFileSync {
   FileStamp stamp_;
   uint64_t version_ = 0;
   bool known_ = false;
+  // The file as this window knows it still holds lines set aside: the next
+  // write is a whole one, which drops them (they are in the backup), rather
+  // than an append that would keep them for every other window to set aside
+  // again.
+  bool holdsSetAside_ = false;
 };
 
 // Replaces the sample file in the user's storage with every sample of

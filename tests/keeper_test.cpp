@@ -249,7 +249,8 @@ TEST_F(Keeper, ANamedPipeIsNoFileToImport) {
   const fs::path pipe = storage.Root() / "friend.txt";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
   EXPECT_TRUE(ReturnsWithin(std::chrono::seconds(2), pipe, [&] { keeper.Import(pipe.string()); }));
-  EXPECT_EQ(keeper.ImportReport(), "friend.txt: could not be read (friend.txt is not a regular file (a named pipe))");
+  EXPECT_EQ(keeper.ImportReport(),
+            "friend.txt: could not be read (friend.txt is not a regular file (a named pipe))");
 }
 
 // Lines of the file no window could have recorded, or that hold no record,

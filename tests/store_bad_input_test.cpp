@@ -47,8 +47,14 @@ TEST(BadSampleFile, OddBytesAndLineEnds) {
        {}},
       // Found by the fuzzer: the material kept the first "\r" of "\r\r\n", and
       // the next save's "\r\n" made it vanish on the reload after.
-      {"line ends converted twice", "1a 9150 3 Gold\r\r\n2b 6100 2 Tin\r\r\n", {kGold, {0x2b, 6100, 2, "Tin"}}, {}},
-      {"line ends converted twice after an empty material: set aside", "1a 9150 3 Gold\r\r\n2b 6100 2 \r\r\n", {kGold}, {2}},
+      {"line ends converted twice",
+       "1a 9150 3 Gold\r\r\n2b 6100 2 Tin\r\r\n",
+       {kGold, {0x2b, 6100, 2, "Tin"}},
+       {}},
+      {"line ends converted twice after an empty material: set aside",
+       "1a 9150 3 Gold\r\r\n2b 6100 2 \r\r\n",
+       {kGold},
+       {2}},
       // Found by the fuzzer: operator>> skipped "\r", "\v" and "\f" before a
       // record, the file reader called the line bad.
       {"white space of any kind before a record",

@@ -175,8 +175,9 @@ TEST_F(SampleFile, SaveWritesOneLinePerSampleInIdOrder) {
   const std::string text = storage.Read(kSampleFileName);
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back(), '\n');
-  EXPECT_EQ(Lines(text), (std::vector<std::string>{"1a 3000 1 Hand", "66a1b2c30d4e5f60 9150 3 Gold",
-                                                   "66a1b2c30d4e6071 6100 2 Gold", "66a1b2c40d4e0000 100 1 Tin"}));
+  EXPECT_EQ(Lines(text),
+            (std::vector<std::string>{"1a 3000 1 Hand", "66a1b2c30d4e5f60 9150 3 Gold",
+                                      "66a1b2c30d4e6071 6100 2 Gold", "66a1b2c40d4e0000 100 1 Tin"}));
   EXPECT_TRUE(storage.TemporaryFiles().empty());
 }
 

@@ -63,9 +63,9 @@ TEST(AssignFreshIds, TakesNoIdThatIsZeroNamedOrGivenBefore) {
 // What makes a hand-written line's sample the same in every window: its id
 // comes from the line alone.
 TEST(AssignFreshIds, EveryReadingOfTheSameLinesGivesTheSameIds) {
-  const std::vector<Sample> lines = {
-      {0, 7777, 3, "Handwritten"}, {0x66a1b2c30d4e5f60, 9150, 3, "Gold"}, {0, 7777, 3, "Handwritten"},
-      {0, 7778, 3, "Handwritten"}, {0, 7777, 3, "Handwritten "},         {0, 7777, 2, "Handwritten"}};
+  const std::vector<Sample> lines = {{0, 7777, 3, "Handwritten"},  {0x66a1b2c30d4e5f60, 9150, 3, "Gold"},
+                                     {0, 7777, 3, "Handwritten"},  {0, 7778, 3, "Handwritten"},
+                                     {0, 7777, 3, "Handwritten "}, {0, 7777, 2, "Handwritten"}};
   std::vector<Sample> first = lines, second = lines;
   AssignFreshIds(first);
   AssignFreshIds(second);

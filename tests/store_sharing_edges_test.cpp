@@ -25,11 +25,11 @@
 #include "child_process.h"
 #include "database.h"
 #include "edit_history.h"
-#include "pipe_watchdog.h"
 #include "file_lock.h"
 #include "file_replacement.h"
 #include "fresh_ids.h"
 #include "lock_note.h"
+#include "pipe_watchdog.h"
 #include "sample_export.h"
 #include "sample_file.h"
 #include "sample_file_window.h"
@@ -78,8 +78,9 @@ TEST_F(SharingEdges, ANamedPipeIsRefusedWithoutBlocking) {
   EXPECT_TRUE(ReturnsWithin(2s, fifo, [&] { EXPECT_FALSE(window->sync.Reload(window->store)); }))
       << "a reload blocked";
   bool recorded = true;
-  EXPECT_TRUE(ReturnsWithin(2s, fifo, [&] { recorded = window->RecordAndAppend({2, 6100, 2, "Gold"}); }))
-      << "a recording blocked";
+  EXPECT_TRUE(ReturnsWithin(2s, fifo, [&] {
+    recorded = window->RecordAndAppend({2, 6100, 2, "Gold"});
+  })) << "a recording blocked";
   EXPECT_FALSE(recorded);
   EXPECT_NE(std::string(SDL_GetError()).find("not a regular file (a named pipe)"), std::string::npos)
       << SDL_GetError();
@@ -90,7 +91,8 @@ TEST_F(SharingEdges, ANamedPipeIsRefusedWithoutBlocking) {
   ASSERT_EQ(mkfifo(dropped.c_str(), 0644), 0);
   std::string text;
   bool read = true;
-  EXPECT_TRUE(ReturnsWithin(2s, dropped, [&] { read = ReadSampleFileText(dropped, text); })) << "import blocked";
+  EXPECT_TRUE(ReturnsWithin(2s, dropped, [&] { read = ReadSampleFileText(dropped, text); }))
+      << "import blocked";
   EXPECT_FALSE(read);
   EXPECT_STREQ(SDL_GetError(), "friend.txt is not a regular file (a named pipe)");
 }
@@ -120,7 +122,8 @@ void ExpectConcurrentSavesLoseNothing(const std::vector<fs::path>& dataHomes, co
                                       const std::function<void()>& meanwhile = {}) {
   std::vector<ChildProcess> children;
   for (const fs::path& home : dataHomes) {
-    children.push_back(StartChild({LITHONA_SAMPLE_FILE_CHILD, "save-loop"}, {"XDG_DATA_HOME=" + home.string()}));
+    children.push_back(
+        StartChild({LITHONA_SAMPLE_FILE_CHILD, "save-loop"}, {"XDG_DATA_HOME=" + home.string()}));
     ASSERT_GT(children.back().pid, 0);
   }
   const auto end = std::chrono::steady_clock::now() + duration;
@@ -403,8 +406,9 @@ TEST_F(SharingEdges, AReusedInodeAndACoarseTimeStampDoNotHideAnotherWindowsSave)
 
   a.Record({3, 100, 1, "Tin"});
   ASSERT_TRUE(a.sync.Save(a.store));
-  EXPECT_EQ(InFile(storage), (std::map<uint64_t, Sample>{
-                                 {1, {1, 3050, 1, "Lead"}}, {2, {2, 6100, 2, "Lead"}}, {3, {3, 100, 1, "Tin"}}}));
+  EXPECT_EQ(InFile(storage),
+            (std::map<uint64_t, Sample>{
+                {1, {1, 3050, 1, "Lead"}}, {2, {2, 6100, 2, "Lead"}}, {3, {3, 100, 1, "Tin"}}}));
 }
 
 // A window killed in the middle of an append can leave part of its line
@@ -472,7 +476,8 @@ TEST(LockNote, ReadsBackWhatItWrites) {
 TEST_F(SharingEdges, ASaveWaitsTwoSecondsForTheLock) {
   storage.Write(kSampleFileName, "1 3050 1 Gold\n");
   Window window;
-  for (const auto held : {std::chrono::milliseconds(1200), std::chrono::milliseconds(kSaveLockTimeoutMs + 600)}) {
+  for (const auto held :
+       {std::chrono::milliseconds(1200), std::chrono::milliseconds(kSaveLockTimeoutMs + 600)}) {
     SCOPED_TRACE(held.count());
     FileLock other;
     ASSERT_TRUE(other.Lock(storage.File(kLockFileName), 0));
@@ -524,8 +529,8 @@ TEST_F(SharingEdges, AnotherUsersLockFileIsLockedReadOnly) {
   fs::permissions(storage.File(kLockFileName), fs::perms(0644));  // root's
 
   int status = 0;
-  const std::string out =
-      RunAsNobody(storage.Root() / "bin", LITHONA_SAMPLE_FILE_CHILD, LITHONA_SDL_LIBRARY, {"add", "6100"}, status);
+  const std::string out = RunAsNobody(storage.Root() / "bin", LITHONA_SAMPLE_FILE_CHILD, LITHONA_SDL_LIBRARY,
+                                      {"add", "6100"}, status);
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("saved "), std::string::npos) << out;
   EXPECT_EQ(InFile(storage).size(), 2u);
@@ -558,9 +563,9 @@ TEST_F(SharingEdges, ExportWritesTheSamplesInIdOrderWhereTheUserChose) {
     const char* error;
   };
   fs::permissions(chosen, fs::perms(0444));
-  for (const Case& c : {Case{"a folder that does not exist", storage.Root() / "missing" / "out.txt", "missing"},
-                        Case{"a read-only file", chosen, "read-only"},
-                        Case{"a folder", storage.Root(), ""}}) {
+  for (const Case& c :
+       {Case{"a folder that does not exist", storage.Root() / "missing" / "out.txt", "missing"},
+        Case{"a read-only file", chosen, "read-only"}, Case{"a folder", storage.Root(), ""}}) {
     SCOPED_TRACE(c.what);
     SDL_ClearError();
     EXPECT_FALSE(ExportSampleFile(c.path, store.samples));

@@ -30,8 +30,8 @@
 #include "database.h"
 #include "sample_file.h"
 #include "sample_file_sync.h"
-#include "sample_merge.h"
 #include "sample_file_window.h"
+#include "sample_merge.h"
 #include "samples.h"
 #include "storage_location.h"
 #include "store_expectations.h"
@@ -424,7 +424,8 @@ TEST_F(SharedFile, AnotherUsersFileIsKept) {
     storage.Write(kSampleFileName, "1 3050 1 Gold\n");
     fs::permissions(storage.File(kSampleFileName), c.mode);
     int status = 0;
-    const std::string out = RunAsNobody(storage.Root() / "bin", LITHONA_SAMPLE_FILE_CHILD, LITHONA_SDL_LIBRARY, {"add", "6100"}, status);
+    const std::string out = RunAsNobody(storage.Root() / "bin", LITHONA_SAMPLE_FILE_CHILD,
+                                        LITHONA_SDL_LIBRARY, {"add", "6100"}, status);
     EXPECT_EQ(status, 1) << out;
     if (*c.problem) {
       EXPECT_NE(out.find(std::string("problem: ") + kSampleFileName + " could not be read: "),

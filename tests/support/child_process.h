@@ -25,7 +25,8 @@ struct ChildProcess {
 
 // Starts `args` (the program first) with this process's environment and
 // `environment` ("NAME=value" entries) over it. pid -1 when it cannot start.
-inline ChildProcess StartChild(std::vector<std::string> args, const std::vector<std::string>& environment = {}) {
+inline ChildProcess StartChild(std::vector<std::string> args,
+                               const std::vector<std::string>& environment = {}) {
   std::vector<std::string> variables = environment;
   for (char** entry = environ; *entry; ++entry) {
     const std::string variable = *entry;

@@ -15,7 +15,8 @@ namespace lithona::test {
 // watchdog releases such a blocked open after `limit` by opening the pipe for
 // writing, so a hang fails the test instead of freezing it. Whether `call`
 // returned within `limit` on its own.
-inline bool ReturnsWithin(std::chrono::milliseconds limit, const std::filesystem::path& fifo, const std::function<void()>& call) {
+inline bool ReturnsWithin(std::chrono::milliseconds limit, const std::filesystem::path& fifo,
+                          const std::function<void()>& call) {
   std::atomic<bool> done = false;
   const auto start = std::chrono::steady_clock::now();
   std::thread watchdog([&] {

@@ -315,8 +315,8 @@ bool CutBackInterruptedAppend(const std::string& path, const FileStamp& stamp, u
   struct stat info;
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   const uint64_t now = static_cast<uint64_t>(info.st_size);
-  if (static_cast<uint64_t>(info.st_dev) != stamp.device || static_cast<uint64_t>(info.st_ino) != stamp.inode ||
-      now <= size || now >= size + length)
+  if (static_cast<uint64_t>(info.st_dev) != stamp.device ||
+      static_cast<uint64_t>(info.st_ino) != stamp.inode || now <= size || now >= size + length)
     return false;
   if (truncate(path.c_str(), static_cast<off_t>(size)) != 0) return false;
   SDL_Log("%s held part of a line that a killed window was appending; cut back", NameOf(path).c_str());

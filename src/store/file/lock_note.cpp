@@ -10,7 +10,8 @@ namespace lithona {
 std::string FormatLockNote(const LockNote& note) {
   char line[160];
   if (note.appending) {
-    std::snprintf(line, sizeof line, "version %" PRIx64 " append %" PRIu64 " %" PRIu64 " %" PRIu64 " %" PRIu64 "\n",
+    std::snprintf(line, sizeof line,
+                  "version %" PRIx64 " append %" PRIu64 " %" PRIu64 " %" PRIu64 " %" PRIu64 "\n",
                   note.version, note.device, note.inode, note.size, note.length);
   } else {
     std::snprintf(line, sizeof line, "version %" PRIx64 "\n", note.version);

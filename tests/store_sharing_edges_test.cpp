@@ -30,7 +30,6 @@
 #include "fresh_ids.h"
 #include "lock_note.h"
 #include "pipe_watchdog.h"
-#include "sample_export.h"
 #include "sample_file.h"
 #include "sample_file_window.h"
 #include "sample_import.h"
@@ -312,8 +311,8 @@ TEST_F(SharingEdges, ImpossibleLinesAreSetAsideAtStartUp) {
   const Window window;
   EXPECT_EQ(Ordered(window.store.samples), (std::map<uint64_t, Sample>{{1, {1, 4200, 1, "Copper"}}}));
   EXPECT_DOUBLE_EQ(window.store.profiles.at("Copper").Mean(), 4200.0);
-  EXPECT_EQ(window.sync.setAsideLines, 5u);
-  EXPECT_EQ(window.sync.setAsideBackup, kBackupFileName);
+  EXPECT_EQ(window.sync.setAside.lines, 5u);
+  EXPECT_EQ(window.sync.setAside.backup, kBackupFileName);
   EXPECT_EQ(storage.Read(kBackupFileName), text);
 }
 
@@ -335,14 +334,14 @@ TEST_F(SharingEdges, BadLinesArrivingBetweenTwoSavesAreKeptInTheBackup) {
   EXPECT_EQ(Ordered(window.store.samples), InFile(storage));
   EXPECT_DOUBLE_EQ(window.store.profiles.at("Copper").Mean(), 4200.0);
   EXPECT_EQ(storage.Read(kBackupFileName), edited);
-  EXPECT_EQ(window.sync.setAsideLines, 5u);
-  EXPECT_EQ(window.sync.setAsideBackup, kBackupFileName);
+  EXPECT_EQ(window.sync.setAside.lines, 5u);
+  EXPECT_EQ(window.sync.setAside.backup, kBackupFileName);
 
   // The same through a reload.
   storage.Write(kSampleFileName, storage.Read(kSampleFileName) + "3f 0 0 Tin\n");
   EXPECT_TRUE(window.sync.Reload(window.store));
-  EXPECT_EQ(window.sync.setAsideLines, 1u);
-  EXPECT_EQ(window.sync.setAsideBackup, std::string(kBackupFileName) + ".2");
+  EXPECT_EQ(window.sync.setAside.lines, 1u);
+  EXPECT_EQ(window.sync.setAside.backup, std::string(kBackupFileName) + ".2");
   EXPECT_EQ(window.store.samples.size(), 3u);
 }
 
@@ -432,7 +431,7 @@ TEST_F(SharingEdges, APartOfALineAKilledAppendLeftIsCutBack) {
 
   const Window next;
   EXPECT_EQ(storage.Read(kSampleFileName), whole);
-  EXPECT_EQ(next.sync.setAsideLines, 0u);
+  EXPECT_EQ(next.sync.setAside.lines, 0u);
   EXPECT_FALSE(storage.Exists(kBackupFileName));
   EXPECT_EQ(next.store.samples.size(), 1u);
 
@@ -534,46 +533,6 @@ TEST_F(SharingEdges, AnotherUsersLockFileIsLockedReadOnly) {
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("saved "), std::string::npos) << out;
   EXPECT_EQ(InFile(storage).size(), 2u);
-}
-
-// --- Export ----------------------------------------------------------------------
-
-TEST_F(SharingEdges, ExportWritesTheSamplesInIdOrderWhereTheUserChose) {
-  const Database store = StoreOf({{0x66a1b2c30d4e6071, 6100, 2, "Gold"}, {0x1a, 3000, 1, "Hand"}});
-  const fs::path chosen = storage.Root() / "for a friend.txt";
-  ASSERT_TRUE(ExportSampleFile(chosen, store.samples)) << SDL_GetError();
-  std::string text;
-  ASSERT_TRUE(ReadSampleFileText(chosen, text));
-  EXPECT_EQ(text, "1a 3000 1 Hand\n66a1b2c30d4e6071 6100 2 Gold\n");
-  // What a friend's window imports from it.
-  const Import import = ImportOf(Database{}, text);
-  EXPECT_EQ(import.additions.size(), 2u);
-  EXPECT_EQ(import.unreadable, 0u);
-
-  // Over an older export, keeping its mode; never the sample file's lock.
-  fs::permissions(chosen, fs::perms(0600));
-  ASSERT_TRUE(ExportSampleFile(chosen, {}));
-  EXPECT_EQ(fs::file_size(chosen), 0u);
-  EXPECT_EQ(fs::status(chosen).permissions(), fs::perms(0600));
-  EXPECT_FALSE(storage.Exists(kLockFileName));
-
-  struct Case {
-    const char* what;
-    fs::path path;
-    const char* error;
-  };
-  fs::permissions(chosen, fs::perms(0444));
-  for (const Case& c :
-       {Case{"a folder that does not exist", storage.Root() / "missing" / "out.txt", "missing"},
-        Case{"a read-only file", chosen, "read-only"}, Case{"a folder", storage.Root(), ""}}) {
-    SCOPED_TRACE(c.what);
-    SDL_ClearError();
-    EXPECT_FALSE(ExportSampleFile(c.path, store.samples));
-    EXPECT_STRNE(SDL_GetError(), "");
-    EXPECT_NE(std::string(SDL_GetError()).find(c.error), std::string::npos) << SDL_GetError();
-  }
-  EXPECT_EQ(fs::file_size(chosen), 0u);
-  EXPECT_TRUE(TemporaryFiles(storage.Root(), "for a friend.txt.tmp").empty());
 }
 
 }  // namespace

@@ -460,7 +460,7 @@ TEST_F(SharedFile, KilledInTheMiddleOfSavesNothingAcknowledgedIsLost) {
     acknowledged.merge(AcknowledgedIds(ReadOutput(child)));
 
     const Window next;
-    ASSERT_EQ(next.sync.setAsideLines, 0u) << "kill " << kills << ": the file does not read whole";
+    ASSERT_EQ(next.sync.setAside.lines, 0u) << "kill " << kills << ": the file does not read whole";
     const std::string file = storage.Read(kSampleFileName);
     ASSERT_TRUE(file.empty() || file.back() == '\n') << "kill " << kills;
     const SampleFileContents contents = ParseSampleFile(file);

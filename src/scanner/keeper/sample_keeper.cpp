@@ -35,9 +35,9 @@ void SampleKeeper::Load() {
 }
 
 void SampleKeeper::NoteSetAside() {
-  const size_t lines = sampleFile_.setAsideLines;
+  const size_t lines = sampleFile_.setAside.lines;
   if (lines == 0) return;
-  const std::string& backup = sampleFile_.setAsideBackup;
+  const std::string& backup = sampleFile_.setAside.backup;
   setAsideNotice_ = Plural(lines, "line", "lines") + " of " + kSampleFileName + " could not be read; " +
                     (backup.empty() ? std::string(lines == 1 ? "it" : "they") + " could not be kept"
                                     : (lines == 1 ? "it is kept in " : "they are kept in ") + backup);

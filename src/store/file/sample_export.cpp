@@ -5,8 +5,7 @@
 
 namespace lithona {
 
-bool ExportSampleFile(const std::string& path,
-                      const std::unordered_map<uint64_t, Database::Sample>& samples) {
+bool ExportSampleFile(const std::string& path, const SampleMap& samples) {
   FileStamp written;
   return ReplaceFile(path, FormatSampleFile(samples), written);
 }

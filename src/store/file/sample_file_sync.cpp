@@ -30,8 +30,7 @@ std::optional<Database> SampleFileSync::Load() {
   known_ = false;
   holdsSetAside_ = false;
   problem.clear();
-  setAsideLines = 0;
-  setAsideBackup.clear();
+  setAside = {};
   if (!WaitForUserStorage(open_, readyTimeoutMs_)) {
     SDL_Log("Unable to open user storage: %s", SDL_GetError());
     problem = std::string("The sample storage is not available: ") + SDL_GetError() +
@@ -73,7 +72,7 @@ std::optional<Database> SampleFileSync::Load() {
   SampleFileContents contents = ParseSampleFile(text);
   for (const size_t line : contents.badLines)
     SDL_Log("Skipping line %zu of %s: it is not a sample record", line, kSampleFileName);
-  if (!contents.badLines.empty()) SetAside(text, contents.badLines.size());
+  if (!contents.badLines.empty()) KeepSetAside(text, contents.badLines.size());
 
   // Every reading of this text gives its id-0 lines the same ids, so the
   // text itself is the baseline.
@@ -233,9 +232,9 @@ bool SampleFileSync::MergeFile(const std::string& path, uint64_t version, Databa
   std::string text;
   FileStamp stamp;
   if (!ReadFileWithStamp(path, text, stamp)) return false;
-  size_t setAside = 0;
-  SampleMap file = SamplesOfFile(text, &setAside);
-  if (setAside > 0) SetAside(text, setAside);
+  size_t badLines = 0;
+  SampleMap file = SamplesOfFile(text, &badLines);
+  if (badLines > 0) KeepSetAside(text, badLines);
   // Without a baseline (the file could not be read at start-up) everything
   // in this window counts as its own addition.
   const SampleMap baseline = known_ ? SamplesOfFile(baseline_) : SampleMap{};
@@ -250,15 +249,14 @@ bool SampleFileSync::MergeFile(const std::string& path, uint64_t version, Databa
   return true;
 }
 
-void SampleFileSync::SetAside(std::string_view text, size_t lines) {
-  setAsideLines = lines;
-  setAsideBackup = KeepFileWithBadLines(text, lines);
+void SampleFileSync::KeepSetAside(std::string_view text, size_t lines) {
+  setAside.lines = lines;
+  setAside.backup = KeepFileWithBadLines(text, lines);
   holdsSetAside_ = true;
 }
 
 void SampleFileSync::ForgetSetAside() {
-  setAsideLines = 0;
-  setAsideBackup.clear();
+  setAside = {};
 }
 
 bool SampleFileSync::Overwrite(const Database& database) {

@@ -13,11 +13,6 @@
 #include "lock_note.h"
 #include "user_storage.h"
 
-// Not used here. ImportOf left store_edits.h for the file layer, and the
-// scanner's corrections.cpp still finds it through lithona.h, which includes
-// this header; this goes once corrections.cpp includes sample_import.h.
-#include "sample_import.h"
-
 namespace lithona {
 
 // How long a reload on focus waits for another window's save to finish
@@ -61,7 +56,7 @@ class SampleFileSync {
   // but could not be read, `problem` says what failed, and every save reads
   // the file first and fails, keeping the file, until the file can be read.
   // A line set aside is logged ("Skipping line N of data.txt") and counted in
-  // `setAsideLines`.
+  // `setAside.lines`.
   std::optional<Database> Load();
 
   // Saves `database`, merging as above; `database` then holds exactly what
@@ -110,15 +105,19 @@ class SampleFileSync {
   // the file was loaded or did not exist.
   std::string problem;
 
-  // How many lines the last operation (Load, Save, SaveChange, Append,
-  // Reload) set aside when it read the file (at start-up, or merging another
-  // window's version), and the name of the backup file beside "data.txt"
-  // that keeps them ("data.txt.bak", "data.txt.bak.2", ...; empty when none
-  // could be written, which the log says): for the window's line "2 lines of
+  // Lines of the sample file this window could not take in: how many the
+  // last operation (Load, Save, SaveChange, Append, Reload) set aside when it
+  // read the file (at start-up, or merging another window's version), and
+  // the name of the backup file beside "data.txt" that keeps them
+  // ("data.txt.bak", "data.txt.bak.2", ...; empty when none could be
+  // written, which the log says): for the window's line "2 lines of
   // data.txt could not be read; they are kept in data.txt.bak". 0 and empty
   // when it read nothing or set nothing aside.
-  size_t setAsideLines = 0;
-  std::string setAsideBackup;
+  struct SetAside {
+    size_t lines = 0;
+    std::string backup;
+  };
+  SetAside setAside;
 
  private:
   // Where the sample file is: the path in the storage, and the file a link
@@ -145,7 +144,7 @@ class SampleFileSync {
   // version becomes the baseline. False when it cannot be read.
   bool MergeFile(const std::string& path, uint64_t version, Database& database);
   // Keeps the bad lines of `text` (a load's or merge's) in a backup.
-  void SetAside(std::string_view text, size_t lines);
+  void KeepSetAside(std::string_view text, size_t lines);
   // Each operation says only what its own read set aside.
   void ForgetSetAside();
   // Gives the version just written a new number in the lock's note.

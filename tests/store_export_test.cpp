@@ -95,7 +95,7 @@ TEST_F(Export, AFriendImportsEverySampleAndNoLockIsTaken) {
   fs::create_directories(scratch.Root() / "a folder");
   SDL_ClearError();
   EXPECT_FALSE(ExportSampleFile(scratch.Root() / "a folder", samples));
-  EXPECT_STRNE(SDL_GetError(), "");
+  EXPECT_STREQ(SDL_GetError(), "a folder is not a regular file (a directory)");
 }
 
 }  // namespace

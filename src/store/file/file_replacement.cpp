@@ -188,6 +188,8 @@ bool FileReplacement::Write(const std::string& path, std::string_view bytes) {
   if (!ResolveLinks(path, target_)) return false;
   struct stat info;
   targetExisted_ = stat(target_.c_str(), &info) == 0;
+  if (targetExisted_ && !S_ISREG(info.st_mode))
+    return SDL_SetError("%s is not a regular file (%s)", NameOf(target_).c_str(), KindOf(info.st_mode));
   if (targetExisted_ && !Writable(target_, info)) return false;
   if (!targetExisted_ && errno != ENOENT) return SystemError("Can't look at", target_);
 

@@ -140,6 +140,10 @@ bool SampleFileSync::Append(Database& database, const Database::Sample& added) {
       // the rest of it.
       NoteWritten(lock, version);
     } else {
+      // Nothing was appended: the note must not name an append that never
+      // happened. (One that failed and could not be cut back keeps it, so
+      // the next holder of the lock cuts it back.)
+      if (outcome == AppendOutcome::kNotAppended) lock.WriteNote(FormatLockNote(note));
       saved = outcome == AppendOutcome::kNotAppended && CatchUp(place, note, database) &&
               WriteLocked(place, lock, database);
     }

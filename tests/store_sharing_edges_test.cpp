@@ -189,6 +189,16 @@ TEST_F(SharingEdges, RemovingTheLockFileNeverLetsTwoSavesOverlap) {
 
 // --- Undo after another window's change -----------------------------------------
 
+// Undo (or redo) as the keeper does it: checked and saved under the lock.
+EditHistory::Outcome CheckedStep(Window& window, EditHistory& history, bool undo) {
+  EditHistory::Outcome outcome = EditHistory::Outcome::kNothing;
+  EXPECT_TRUE(window.sync.SaveChange(window.store, [&](Database& store) {
+    outcome = undo ? history.UndoIfUnchanged(store) : history.RedoIfUnchanged(store);
+    return outcome == EditHistory::Outcome::kApplied;
+  })) << SDL_GetError();
+  return outcome;
+}
+
 // Window A renames Gold to Au; window B reloads, removes one of the samples
 // and renames Au to Aurum; A reloads and presses Undo. The undo is refused:
 // B's removal and rename stay, and the step leaves A's history.
@@ -209,12 +219,7 @@ TEST_F(SharingEdges, UndoNeverOverwritesAnotherWindowsChange) {
   ASSERT_EQ(InFile(storage), afterB);
 
   ASSERT_TRUE(a.sync.Reload(a.store));
-  EditHistory::Outcome outcome = EditHistory::Outcome::kNothing;
-  ASSERT_TRUE(a.sync.SaveChange(a.store, [&](Database& store) {
-    outcome = history.UndoIfUnchanged(store);
-    return outcome == EditHistory::Outcome::kApplied;
-  }));
-  EXPECT_EQ(outcome, EditHistory::Outcome::kRefused);
+  EXPECT_EQ(CheckedStep(a, history, true), EditHistory::Outcome::kRefused);
   EXPECT_EQ(InFile(storage), afterB);
   EXPECT_EQ(Ordered(a.store.samples), afterB);
   EXPECT_FALSE(history.CanUndo()) << "the refused step left the history";
@@ -234,12 +239,7 @@ TEST_F(SharingEdges, UndoChecksTheFileAsItIsNowNotAsThisWindowLastSawIt) {
 
   // Undone and redone while nobody else changed a thing: applied.
   for (const bool undo : {true, false}) {
-    EditHistory::Outcome outcome = EditHistory::Outcome::kNothing;
-    ASSERT_TRUE(a.sync.SaveChange(a.store, [&](Database& store) {
-      outcome = undo ? history.UndoIfUnchanged(store) : history.RedoIfUnchanged(store);
-      return outcome == EditHistory::Outcome::kApplied;
-    }));
-    EXPECT_EQ(outcome, EditHistory::Outcome::kApplied) << undo;
+    EXPECT_EQ(CheckedStep(a, history, undo), EditHistory::Outcome::kApplied) << undo;
     EXPECT_EQ(InFile(storage).contains(1), undo);
   }
 
@@ -248,12 +248,7 @@ TEST_F(SharingEdges, UndoChecksTheFileAsItIsNowNotAsThisWindowLastSawIt) {
   ASSERT_TRUE(b.sync.Reload(b.store));
   b.Record({1, 3100, 1, "Gold"});
   ASSERT_TRUE(b.sync.Save(b.store));
-  EditHistory::Outcome outcome = EditHistory::Outcome::kNothing;
-  ASSERT_TRUE(a.sync.SaveChange(a.store, [&](Database& store) {
-    outcome = history.UndoIfUnchanged(store);
-    return outcome == EditHistory::Outcome::kApplied;
-  }));
-  EXPECT_EQ(outcome, EditHistory::Outcome::kRefused);
+  EXPECT_EQ(CheckedStep(a, history, true), EditHistory::Outcome::kRefused);
   EXPECT_EQ(InFile(storage).at(1), (Sample{1, 3100, 1, "Gold"}));
 }
 
@@ -518,10 +513,7 @@ TEST_F(SharingEdges, TheLockIsHeldForTheWholeSave) {
 // the same, and the save goes ahead.
 TEST_F(SharingEdges, AnotherUsersLockFileIsLockedReadOnly) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run the child as another user";
-  fs::create_directories(storage.Dir());
-  fs::permissions(storage.Root(), fs::perms(0755));
-  fs::permissions(storage.Root() / kStorageOrganization, fs::perms(0755));
-  ASSERT_EQ(chown(storage.Dir().c_str(), 65534, 65534), 0);
+  ASSERT_TRUE(HandStorageToNobody(storage));
   storage.Write(kSampleFileName, "1 3050 1 Gold\n");
   ASSERT_EQ(chown(storage.File(kSampleFileName).c_str(), 65534, 65534), 0);
   storage.Write(kLockFileName, "");

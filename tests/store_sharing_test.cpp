@@ -406,10 +406,7 @@ TEST_F(SharedFile, AnAppendCutShortByAFullFileSystemLeavesNoPartOfTheLine) {
 // refused as read-only.
 TEST_F(SharedFile, AnotherUsersFileIsKept) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run the child as another user";
-  fs::create_directories(storage.Dir());
-  fs::permissions(storage.Root(), fs::perms(0755));
-  fs::permissions(storage.Root() / kStorageOrganization, fs::perms(0755));
-  ASSERT_EQ(chown(storage.Dir().c_str(), 65534, 65534), 0);
+  ASSERT_TRUE(HandStorageToNobody(storage));
   struct Case {
     fs::perms mode;
     const char* problem;  // on loading, or empty

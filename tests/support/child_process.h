@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "storage_location.h"
+#include "temp_user_storage.h"
+
 extern char** environ;
 
 namespace lithona::test {
@@ -84,6 +87,17 @@ inline std::set<uint64_t> AcknowledgedIds(const std::string& output) {
   for (size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
     ids.insert(std::stoull(output.substr(start, end - start), nullptr, 16));
   return ids;
+}
+
+// Makes the storage's folder user 65534's and the folders above it
+// reachable, for a child run as that user (RunAsNobody). False when the
+// folder cannot be given away.
+inline bool HandStorageToNobody(const TempUserStorage& storage) {
+  namespace fs = std::filesystem;
+  fs::create_directories(storage.Dir());
+  fs::permissions(storage.Root(), fs::perms(0755));
+  fs::permissions(storage.Root() / kStorageOrganization, fs::perms(0755));
+  return chown(storage.Dir().c_str(), 65534, 65534) == 0;
 }
 
 // Runs `program` with `args` as user and group 65534 from copies of it and

@@ -385,7 +385,9 @@ TEST_F(SharedFile, AnAppendCutShortByAFullFileSystemLeavesNoPartOfTheLine) {
   // line fit, the rest needs a page the full file system does not have.
   const std::string text = "1 3050 1 " + std::string(4096 - 10 - 10, 'G') + "\n";
   storage.Write(kSampleFileName, text);
-  storage.Write(kLockFileName, "");
+  // The lock file already has a page for its note, so the append's note of
+  // itself fits and the append itself meets the full file system.
+  storage.Write(kLockFileName, "version 1\n");
   Window window;
   {
     std::ofstream filler(storage.File("filler"), std::ios::binary);

@@ -115,7 +115,9 @@ TEST_F(SharingEdges, ADroppedFileIsReadWhenItIsARegularFile) {
 // `count` processes of the child's "save-loop", each in its own storage, run
 // for `duration` while `meanwhile` runs here, then are killed. Every child was
 // still saving when it was killed (a failed save ends it), and the file that
-// `file` names holds every sample whose save had returned.
+// `file` names holds every sample whose save had returned. Two saves that
+// overlap lose one's samples, so this also holds the lock to being held for
+// the whole of each save.
 void ExpectConcurrentSavesLoseNothing(const std::vector<fs::path>& dataHomes, const fs::path& file,
                                       std::chrono::milliseconds duration,
                                       const std::function<void()>& meanwhile = {}) {
@@ -492,21 +494,6 @@ TEST_F(SharingEdges, ASaveWaitsTwoSecondsForTheLock) {
       EXPECT_NE(std::string(SDL_GetError()).find("locked for 2000 ms"), std::string::npos) << SDL_GetError();
     }
   }
-}
-
-// The lock is held from before the file is looked at until the new file is
-// in place: a save that started while another window's save ran sees that
-// window's sample.
-TEST_F(SharingEdges, TheLockIsHeldForTheWholeSave) {
-  storage.Write(kSampleFileName, "1 3050 1 Gold\n");
-  Window a, b;
-  a.Record({2, 6100, 2, "Gold"});
-  b.Record({3, 100, 1, "Tin"});
-  std::thread other([&] { EXPECT_TRUE(b.sync.Save(b.store)); });
-  EXPECT_TRUE(a.sync.Save(a.store));
-  other.join();
-  // Whichever saved second merged the first one's sample.
-  EXPECT_EQ(InFile(storage).size(), 3u);
 }
 
 // A lock file that another user made is ours to read only: it is locked all

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,11 +48,77 @@ TEST(Predict, NamesTheClosestWholeMultipleWithinTwoPerMille) {
       {"below one rock", {gold}, 3000, {1, "Unknown", 0.002}},
       // Mean 3050.5 rounds up to 3051: 9153 is 3 rocks, 9150 is not a multiple.
       {"half rounds up", {{1, 6101, 2, "Gold"}}, 9153, {3, "Gold", 0.0}},
-      {"half rounds up, not down", {{1, 6101, 2, "Gold"}}, 9150, {3, "Unknown", 0.002}},
+      {"half rounds up, not down", {{1, 6101, 2, "Gold"}}, 9150, {3, "Gold", 3.0 / 9153}},
       {"the smaller error wins", {gold, {2, 3049, 1, "Pyrite"}}, 9152, {3, "Gold", 2.0 / 9150}},
       {"the smaller error wins, either way", {gold, {2, 3049, 1, "Pyrite"}}, 9148, {3, "Pyrite", 1.0 / 9147}},
   };
   ExpectPredictions(cases);
+}
+
+// The nearest multiple, above the reading as well as below it, with Copper
+// at 4200 a rock and Gold at 3051.
+TEST(Predict, TakesTheNearestMultipleAboveOrBelow) {
+  const Sample copper{1, 4200, 1, "Copper"};
+  const Sample gold{2, 3051, 1, "Gold"};
+  const Sample unit{3, 1, 1, "Grain"};
+  const Sample pair{4, 2, 1, "Pair"};
+  const std::vector<PredictCase> cases = {
+      {"a hair below 2 rocks", {copper}, 8398, {2, "Copper", 2.0 / 8400}},
+      {"a little above 2 rocks", {copper}, 8405, {2, "Copper", 5.0 / 8400}},
+      {"one below 4 rocks", {copper}, 16799, {4, "Copper", 1.0 / 16800}},
+      {"one above 4 rocks", {copper}, 16801, {4, "Copper", 1.0 / 16800}},
+      {"one below 2 rocks of 3051", {gold}, 6101, {2, "Gold", 1.0 / 6102}},
+      {"exact multiple", {copper, gold}, 12600, {3, "Copper", 0.0}},
+      {"exact multiple of the other", {copper, gold}, 12204, {4, "Gold", 0.0}},
+      // Below half a rock the nearest multiple has no rock: never named.
+      {"nearest multiple is 0 rocks", {copper}, 2099, {0, "Unknown", 0.002}},
+      {"negative reading", {copper}, -4200, {-1, "Unknown", 0.002}},
+      // The largest readings: the count reaches the int32 range, and rounding
+      // up takes the multiple past it.
+      {"largest reading, 1 a rock", {unit}, kInt32Max, {kInt32Max, "Grain", 0.0}},
+      {"largest reading, multiple above int32", {pair}, kInt32Max, {1073741824, "Pair", 1.0 / 2147483648.0}},
+      {"largest reading, 4200 a rock", {copper}, kInt32Max, {511306, "Copper", 1553.0 / 2147485200.0}},
+  };
+  ExpectPredictions(cases);
+}
+
+// Whatever the store, the material named is the one whose nearest multiple
+// comes closest, and every reading within 0.2 % of a material's multiple is
+// named: by that material, or by one that comes closer still.
+TEST(Predict, EveryReadingWithinTheBandOfAMultipleIsNamed) {
+  std::mt19937 random(20);
+  std::uniform_int_distribution<int32_t> perRock(1000, 20000);
+  std::uniform_int_distribution<int32_t> rocks(1, 60);
+  std::uniform_real_distribution<double> off(-0.00199, 0.00199);
+  for (int store = 0; store < 50; ++store) {
+    std::vector<Sample> samples;
+    std::vector<int32_t> values;
+    for (uint64_t id = 1; id <= 6; ++id) {
+      values.push_back(perRock(random));
+      samples.push_back({id, values.back(), 1, "M" + std::to_string(id)});
+    }
+    const Database database = StoreOf(samples);
+    for (int reading = 0; reading < 200; ++reading) {
+      const int32_t value = values[static_cast<size_t>(reading) % values.size()];
+      const int32_t scan = static_cast<int32_t>(std::lround(value * rocks(random) * (1 + off(random))));
+      // The smallest error of any material's nearest multiple, by brute force.
+      double best = std::numeric_limits<double>::infinity();
+      for (int32_t v : values) {
+        const int64_t k = std::llround(static_cast<double>(scan) / v);
+        if (k >= 1) best = std::min(best, std::fabs(static_cast<double>(v * k - scan)) / (v * k));
+      }
+      SCOPED_TRACE(testing::Message() << "store " << store << ", scan " << scan);
+      const Prediction prediction = database.Predict(scan);
+      if (best < 0.002) {
+        EXPECT_NE(prediction.material, "Unknown");
+        EXPECT_DOUBLE_EQ(prediction.error, best);
+        const int32_t named = static_cast<int32_t>(database.profiles.at(prediction.material).total);
+        EXPECT_EQ(int64_t{named} * prediction.count, std::llround(static_cast<double>(scan) / named) * named);
+      } else {
+        EXPECT_EQ(prediction.material, "Unknown");
+      }
+    }
+  }
 }
 
 TEST(Predict, EqualErrorsGoToTheFirstProfileInMapOrder) {
@@ -87,6 +155,64 @@ TEST(Predict, CountEstimateBeyondInt32IsPinnedToItsEnds) {
   EXPECT_EQ(store.Predict(kInt32Max).count, kInt32Max);
   EXPECT_EQ(store.Predict(kInt32Min).count, kInt32Min);
   EXPECT_EQ(store.Predict(kInt32Max).material, "Unknown");
+}
+
+// Copper at 4200 a rock and Silver at 5600: 16800 is 4 of one and 3 of the
+// other, exactly.
+TEST(Candidates, EveryMaterialWithinTheBandBestFirst) {
+  const Sample copper{1, 4200, 1, "Copper"};
+  const Sample silver{2, 5600, 1, "Silver"};
+  const Sample gold{3, 3051, 1, "Gold"};
+  const Sample tin{4, 16805, 1, "Tin"};
+  struct Case {
+    const char* what;
+    std::vector<Sample> samples;
+    int32_t scan;
+    std::vector<std::pair<int32_t, std::string>> expected;  // count and material, best first
+  };
+  const std::vector<Case> cases = {
+      {"empty store", {}, 16800, {}},
+      {"nothing within the band", {copper, silver}, 16900, {}},
+      {"one", {copper, gold}, 8398, {{2, "Copper"}}},
+      {"the better first", {copper, gold, tin}, 16801, {{4, "Copper"}, {1, "Tin"}}},
+      {"the better first, whatever the order", {tin, gold, copper}, 16804, {{1, "Tin"}, {4, "Copper"}}},
+      {"both near the edge of the band", {copper, gold, tin}, 16830, {{1, "Tin"}, {4, "Copper"}}},
+      {"one just inside, one just outside", {copper, gold, tin}, 16770, {{4, "Copper"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Database database = StoreOf(c.samples);
+    const std::vector<Prediction> candidates = database.Candidates(c.scan);
+    std::vector<std::pair<int32_t, std::string>> named;
+    for (const Prediction& candidate : candidates) {
+      named.emplace_back(candidate.count, candidate.material);
+      EXPECT_FLOAT_EQ(static_cast<float>(candidate.error),
+                      database.GetError(c.scan, candidate.count, candidate.material));
+    }
+    EXPECT_EQ(named, c.expected);
+    const Prediction prediction = database.Predict(c.scan);
+    if (!candidates.empty()) {
+      EXPECT_EQ(prediction.material, candidates.front().material);
+      EXPECT_EQ(prediction.count, candidates.front().count);
+      EXPECT_DOUBLE_EQ(prediction.error, candidates.front().error);
+    } else {
+      EXPECT_EQ(prediction.material, "Unknown");
+    }
+  }
+}
+
+TEST(Candidates, EqualErrorsKeepTheProfilesOrderAndTheFirstIsPredicted) {
+  const Database store = StoreOf({{1, 4200, 1, "Copper"}, {2, 5600, 1, "Silver"}, {3, 8400, 1, "Iron"}});
+  std::vector<std::string> inMapOrder;
+  for (const auto& [name, profile] : store.profiles)
+    inMapOrder.push_back(name);
+  const std::vector<Prediction> candidates = store.Candidates(16800);  // 4, 3 and 2 rocks, exactly
+  ASSERT_EQ(candidates.size(), 3u);
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    EXPECT_EQ(candidates[i].material, inMapOrder[i]);
+    EXPECT_EQ(candidates[i].error, 0.0);
+  }
+  EXPECT_EQ(store.Predict(16800).material, inMapOrder.front());
 }
 
 TEST(GetError, ComparesTheExpectedMultipleWithTheScan) {

@@ -29,6 +29,30 @@ int32_t RoundSaturated(double value) {
   return value < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
 }
 
+// One material's answer to a scan value: how many rocks, and how far off.
+struct Fit {
+  int32_t rocks = 0;
+  double error = 0.0;
+};
+
+// `profile`'s nearest whole multiple to `scan`, above it as well as below
+// (a reading a hair below 2 x 4200 is 2 rocks, not 1 rock 99.95 % off),
+// and its relative error. Nothing when the profile has no per-rock value of
+// 1 or more (r = 0 would divide by zero and a negative r names nonsense) or
+// the nearest multiple has no rock (its error is infinite; a negative count,
+// from a negative scan value, would give a negative error that always
+// "wins").
+std::optional<Fit> NearestMultiple(int32_t scan, const Database::Profile& profile) {
+  const std::optional<int32_t> perRock = RoundedPerRock(profile);
+  if (!perRock || *perRock < 1) return std::nullopt;
+  const std::optional<int32_t> rocks = RoundToInt32(static_cast<double>(scan) / *perRock);
+  if (!rocks || *rocks < 1) return std::nullopt;
+  // In 64 bits: rounding up can take the multiple past the int32 range.
+  const int64_t multiple = int64_t{*perRock} * *rocks;
+  const int64_t off = multiple > scan ? multiple - scan : scan - multiple;
+  return Fit{*rocks, static_cast<double>(off) / static_cast<double>(multiple)};
+}
+
 // The seed comes from the system's entropy device; if that cannot be opened
 // (std::random_device throws then), the clock seeds it so that no caller ever
 // sees an exception.
@@ -134,26 +158,25 @@ Prediction Database::Predict(int32_t scan) const {
   double estimate = scan / MeanScanValue();
   if (!std::isfinite(MeanScanValue()) || !std::isfinite(estimate)) estimate = scan / kEmptyStoreMean;
   Prediction result{RoundSaturated(estimate), "Unknown", kAcceptedError};
-  double best = kAcceptedError;
 
   for (const auto& [material, profile] : profiles) {
-    // Only a per-rock value of at least 1 is a whole multiple of anything:
-    // r = 0 would divide by zero and a negative r names nonsense.
-    const std::optional<int32_t> perRock = RoundedPerRock(profile);
-    if (!perRock || *perRock < 1) continue;
-    const int32_t rocks = scan / *perRock;
-    // No rocks has an infinite error anyway; a negative count (a negative
-    // scan value) would make the error negative and so always "win".
-    if (rocks < 1) continue;
-    // rocks * perRock <= scan, so the product stays within int32.
-    const int32_t multiple = *perRock * rocks;
-    const double error = std::fabs(static_cast<double>(multiple) - scan) / multiple;
-    if (error < best) {
-      result = {rocks, material, error};
-      best = error;
-    }
+    // Strictly smaller: among equal errors the profile met first stays.
+    const std::optional<Fit> fit = NearestMultiple(scan, profile);
+    if (fit && fit->error < result.error) result = {fit->rocks, material, fit->error};
   }
   return result;
+}
+
+std::vector<Prediction> Database::Candidates(int32_t scan) const {
+  std::vector<Prediction> fits;
+  for (const auto& [material, profile] : profiles) {
+    const std::optional<Fit> fit = NearestMultiple(scan, profile);
+    if (fit && fit->error < kAcceptedError) fits.push_back({fit->rocks, material, fit->error});
+  }
+  // Stable, so that equal errors keep the profiles' order, as Predict does.
+  std::stable_sort(fits.begin(), fits.end(),
+                   [](const Prediction& a, const Prediction& b) { return a.error < b.error; });
+  return fits;
 }
 
 float Database::GetError(int32_t scan, int32_t quantity, const std::string& material) const {

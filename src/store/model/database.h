@@ -58,8 +58,18 @@ class Database {
   void RecalculateProfiles();
 
   // The material and count whose whole multiple of the material's rounded
-  // per-rock value comes closest to `scan`, within 0.2 %; else "Unknown".
+  // per-rock value comes closest to `scan`, within 0.2 %; else "Unknown",
+  // with a count estimated from the store's mean scan value. Each material's
+  // multiple is the nearest one, above `scan` or below it (rounded half away
+  // from zero), of at least one rock. Among equal errors the profile met
+  // first in the profiles' order wins.
   Prediction Predict(int32_t scan) const;
+
+  // Every material whose nearest multiple lies within 0.2 % of `scan`, with
+  // its count and error, best first; equal errors keep the profiles' order,
+  // so the first is the one Predict names. Empty when Predict says
+  // "Unknown".
+  std::vector<Prediction> Candidates(int32_t scan) const;
 
   // Relative error of `quantity` rocks of `material` against `scan`; 0 when
   // the material is not known.

@@ -76,6 +76,39 @@ TEST_F(EntryCorrection, TabKeepsAKnownNameAndCyclesThroughNamesWithTheSamePrefix
   }
 }
 
+// Tab and the hold set letter case aside in every script, and at both ends
+// of the alphabet.
+TEST_F(EntryCorrection, LetterCaseIsSetAsideInEveryScript) {
+  Seed({"Железо", "Měď", "Ωμέγα", "Azurite", "zYmite"});
+  struct Case {
+    const char* typed;
+    const char* known;
+  };
+  const Case cases[] = {
+      {"ж", "Железо"}, {"MĚ", "Měď"}, {"ω", "Ωμέγα"}, {"az", "Azurite"}, {"ZY", "zYmite"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Show(9150, 3, "");
+    ASSERT_TRUE(ui.ClickItem("##material"));
+    ui.TypeText(c.typed);
+    ui.PressKey(SDLK_TAB);
+    EXPECT_EQ(ui.scanner->material, c.known);
+    // The first Escape clears the field, the second leaves it.
+    ui.PressKey(SDLK_ESCAPE);
+    ui.PressKey(SDLK_ESCAPE);
+  }
+  for (const char* twin : {"ЖЕЛЕЗО", "MĚĎ", "ΩΜΈΓΑ", "AZURITE", "ZYMITE"}) {
+    SCOPED_TRACE(twin);
+    Show(9150, 3, twin);
+    ASSERT_TRUE(ui.ClickItem("Add"));
+    ui.Frame();
+    EXPECT_EQ(SampleCount(), 5u) << "held once";
+    EXPECT_NE(ui.Texts().find(std::string(" is known: press Add again to record ") + twin), std::string::npos)
+        << ui.Texts();
+  }
+}
+
 TEST_F(EntryCorrection, EnterInTheQuantityFieldRecordsTheEntry) {
   Seed({"Gold"});
   Show(9150, 2, "Gold");

@@ -190,6 +190,18 @@ TEST_F(Keeper, EachChangeIsOneStepThatUndoesAndRedoes) {
   }
 }
 
+// A rename gives no sample a name that recording would refuse.
+TEST_F(Keeper, RenamingRefusesWhatRecordingRefuses) {
+  Seed({kGold1, kIron});
+  for (const char* name : {"", "Go\nld", "Gold\r", "unknown", "UNKNOWN"}) {
+    SCOPED_TRACE(name);
+    keeper.Rename("Gold", name);
+    EXPECT_EQ(database.profiles.at("Gold").count, 1);
+    EXPECT_EQ(keeper.History().Latest(), nullptr);
+    EXPECT_EQ(FileSamples(), Sorted(database));
+  }
+}
+
 TEST_F(Keeper, AnImportSaysWhatTheFileBroughtUntilTheStoreChanges) {
   Seed({kGold1});
   const fs::path friendFile = storage.Root() / "friend.txt";

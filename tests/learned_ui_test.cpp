@@ -271,6 +271,44 @@ TEST_F(Learned, RenamingOntoAKnownNameMergesAfterOneConfirmation) {
   EXPECT_EQ(ui.scanner->database.profiles.at("Gold").count, 3);
 }
 
+// A rename refuses the names recording refuses, and merges into a known
+// material whatever the letter case, in every script.
+TEST_F(Learned, RenamingFollowsTheRulesOfRecording) {
+  Seed({kGold1,
+        kIron,
+        {Id(0x66000007, 7), 5000, 1, "Měď"},
+        {Id(0x66000008, 8), 6000, 1, "Железо"},
+        {Id(0x66000009, 9), 7000, 1, "Χαλκός"}});
+  OpenMaterial("Gold");
+  // A line break cannot be typed or pasted into the field; one that came
+  // from elsewhere is refused all the same.
+  ui.scanner->materialView.nameEdit = "Go\nld";
+  ASSERT_TRUE(ui.ClickItem("##name"));
+  ui.PressKey(SDLK_RETURN);
+  ui.Frame();
+  EXPECT_TRUE(Shows("A material name cannot contain a line break.")) << ui.Texts();
+  EnterName("UNKNOWN");
+  EXPECT_TRUE(Shows("Name the material: \"Unknown\" is not one.")) << ui.Texts();
+  EXPECT_EQ(ui.scanner->database.profiles.at("Gold").count, 1);
+  EXPECT_EQ(trace.Text(), "");
+
+  struct Case {
+    const char* typed;
+    const char* known;
+  };
+  for (const Case c : {Case{"MĚĎ", "Měď"}, Case{"железо", "Железо"}, Case{"ΧΑΛΚΌΣ", "Χαλκός"}}) {
+    SCOPED_TRACE(c.typed);
+    ui.PressKey(SDLK_ESCAPE);
+    OpenMaterial("Iron");
+    EnterName(c.typed);
+    EXPECT_TRUE(Shows(std::string(c.known) + " is known: merge the 1 sample of Iron into " + c.known))
+        << ui.Texts();
+    ASSERT_TRUE(ui.ClickItem("Cancel"));
+    ui.Frame();
+  }
+  EXPECT_EQ(ui.scanner->database.profiles.at("Iron").count, 1);
+}
+
 TEST_F(Learned, RecordedSampleIsOfferedForUndo) {
   Seed({kGold1});
   ui.scanner->scanValue = 9150;

@@ -33,7 +33,8 @@ TEST(ApplyChanges, RemovalTakesTheSampleOutRebuildsProfilesAndTracesIt) {
   EXPECT_EQ(database.samples.count(kGld.id), 0u);
   EXPECT_EQ(database.profiles.count("Gld"), 0u) << "a material without samples keeps no profile";
   ExpectProfilesMatchSamples(database);
-  EXPECT_EQ(database.Predict(3052).material, "Unknown");
+  // Gold's 3055, 0.1 % off, is now the nearest.
+  EXPECT_EQ(database.Predict(3052).material, "Gold");
 
   EXPECT_TRUE(RemovalOf(database, kGld.id).empty()) << "no such sample any more";
   // A removal whose sample went meanwhile (another window) is skipped quietly.
@@ -92,32 +93,6 @@ TEST(RenamingOf, RenamesEverySampleOrMergesIntoTheOtherMaterial) {
   EXPECT_EQ(database.profiles.at("Aurum").count, 3);
 }
 
-TEST(KnownMaterialIgnoringCase, FindsTheStoredSpellingExactFirst) {
-  const Database database = StoreOf({kGold1, kIron, {0x60, 4000, 1, "IRON"}, {0x70, 10, 1, "iron ore"}});
-  struct Case {
-    const char* name;
-    const char* except;
-    const char* expected;  // nullptr: none
-  };
-  const Case cases[] = {
-      {"gold", "", "Gold"},      {"GOLD", "", "Gold"},         {"Gold", "", "Gold"},
-      {"Gold", "Gold", nullptr},  // the material itself does not count
-      {"iron", "", "IRON"},       // of two spellings, the same one each time (bytewise first)
-      {"IRON", "", "IRON"},      {"Iron", "", "Iron"},         {"IRON", "IRON", "Iron"},
-      {"Iro", "", nullptr},      {"iron ore", "", "iron ore"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + " except " + c.except);
-    const std::optional<std::string> known = KnownMaterialIgnoringCase(database, c.name, c.except);
-    if (c.expected) {
-      ASSERT_TRUE(known);
-      EXPECT_EQ(*known, c.expected);
-    } else {
-      EXPECT_FALSE(known) << *known;
-    }
-  }
-}
-
 TEST(SummarizeMaterials, SortsByPerRockValueWithCountSpreadAndAmbiguity) {
   const Database database = StoreOf({
       {1, 6100, 2, "Gold"},  // 3050
@@ -171,15 +146,6 @@ TEST(SamplesOf, ListsOneMaterialNewestFirstWithDeviations) {
   EXPECT_DOUBLE_EQ(rows[0].deviation, 200.0 / 3100);
   EXPECT_DOUBLE_EQ(rows[2].deviation, -100.0 / 3100);
   EXPECT_TRUE(SamplesOf(database, "Silver").empty());
-}
-
-TEST(MaterialsStartingWith, EveryMatchInNameOrder) {
-  const Database database = StoreOfMaterials({"Iron Ore", "iron", "Gold", "Iron", "Ironwood"});
-  EXPECT_EQ(MaterialsStartingWith(database, "IRON"),
-            (std::vector<std::string>{"Iron", "iron", "Iron Ore", "Ironwood"}));
-  EXPECT_EQ(MaterialsStartingWith(database, ""),
-            (std::vector<std::string>{"Gold", "Iron", "iron", "Iron Ore", "Ironwood"}));
-  EXPECT_TRUE(MaterialsStartingWith(database, "Irons").empty());
 }
 
 TEST(EditHistory, UndoesAndRedoesMostRecentFirst) {

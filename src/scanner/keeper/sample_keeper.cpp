@@ -102,6 +102,8 @@ void SampleKeeper::Remove(uint64_t id) {
 }
 
 void SampleKeeper::Rename(const std::string& from, const std::string& to) {
+  // The names recording refuses, so that no sample gets one by a rename.
+  if (!MaterialNameProblem(to).empty()) return;
   std::vector<SampleChange> changes = RenamingOf(database_, from, to);
   if (changes.empty()) return;
   const bool merging = database_.profiles.count(to) != 0;

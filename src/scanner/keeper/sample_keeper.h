@@ -54,7 +54,8 @@ class SampleKeeper {
   // `id` out of the store; nothing when there is no such sample.
   void Remove(uint64_t id);
   // Gives every sample of `from` the name `to`; when `to` is a known
-  // material, that merges them into it. Nothing when `from` has no samples.
+  // material, that merges them into it. Nothing when `from` has no samples
+  // or `to` is a name recording refuses (MaterialNameProblem).
   void Rename(const std::string& from, const std::string& to);
   // Adds the records of the sample file at `path` (only read, and only
   // when it is a regular file: a named pipe cannot hang the window) whose

@@ -41,14 +41,14 @@ std::string NextCompletion(CompletionContext& context, std::string_view text) {
   EntryPanel::Completion& state = context.state;
   const bool continuing = !state.last.empty() && text == state.last;
   if (!continuing) state.prefix = text;
-  const std::vector<std::string> names = MaterialsStartingWith(context.database, state.prefix);
+  const std::vector<std::string> names = NamesStartingWith(context.database, state.prefix);
   if (names.empty()) return {};
   if (continuing) {
     const auto current = std::find(names.begin(), names.end(), text);
     if (current != names.end() && current + 1 != names.end()) return *(current + 1);
     return names.front();
   }
-  if (std::optional<std::string> known = KnownMaterialIgnoringCase(context.database, text)) return *known;
+  if (std::optional<std::string> known = KnownNameIgnoringCase(context.database, text)) return *known;
   return names.front();
 }
 
@@ -122,7 +122,7 @@ std::string EntryPanel::HoldBack(const Database::Sample& asEntered, const Databa
   // A name that differs from a known one only in letter case is most likely
   // that one mistyped: held once, recorded when the user insists.
   if (reason.empty() && database.profiles.count(entry.material) == 0) {
-    if (const std::optional<std::string> known = KnownMaterialIgnoringCase(database, entry.material)) {
+    if (const std::optional<std::string> known = KnownNameIgnoringCase(database, entry.material)) {
       std::string warning =
           *known + " is known: press Add again to record " + entry.material + " as a new material";
       if (warning != refusal || asEntered != refusedEntry) reason = std::move(warning);

@@ -95,7 +95,7 @@ void DrawNameRow(const Database& database, MaterialView& view, MaterialView::Req
     view.problem = std::move(problem);
     return;
   }
-  if (std::optional<std::string> known = KnownMaterialIgnoringCase(database, name, view.material)) {
+  if (std::optional<std::string> known = KnownNameIgnoringCase(database, name, view.material)) {
     view.mergeInto = std::move(known);
     view.mergeFrom = view.material;
     return;

@@ -5,9 +5,9 @@
 
 namespace lithona {
 
-// Material names ignore letter case only where a user looks for one
-// (completion, the warning before a near-duplicate is recorded, merging);
-// only the ASCII letters A to Z change case, byte by byte.
+// Database::MatchMaterialPrefix ignores letter case as it always has: only
+// the ASCII letters A to Z change case, byte by byte. Where the user looks
+// for a material, names fold every script SDL folds (sample_rules.h).
 inline char AsciiLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -19,11 +19,6 @@ inline bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 
 inline bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && EqualIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
-
-inline bool LessIgnoringCase(std::string_view a, std::string_view b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) { return AsciiLower(x) < AsciiLower(y); });
 }
 
 }  // namespace lithona

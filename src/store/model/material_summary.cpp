@@ -4,7 +4,6 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "ascii_case.h"
 #include "per_rock.h"
 
 namespace lithona {
@@ -67,31 +66,6 @@ std::vector<MaterialSample> SamplesOf(const Database& database, const std::strin
   std::sort(rows.begin(), rows.end(),
             [](const MaterialSample& a, const MaterialSample& b) { return a.sample.id > b.sample.id; });
   return rows;
-}
-
-std::vector<std::string> MaterialsStartingWith(const Database& database, std::string_view prefix) {
-  std::vector<std::string> names;
-  for (const auto& [name, profile] : database.profiles) {
-    if (StartsWithIgnoringCase(name, prefix)) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    if (LessIgnoringCase(a, b)) return true;
-    if (LessIgnoringCase(b, a)) return false;
-    return a < b;
-  });
-  return names;
-}
-
-std::optional<std::string> KnownMaterialIgnoringCase(const Database& database, std::string_view name,
-                                                     std::string_view except) {
-  if (name != except && database.profiles.count(std::string(name)) != 0) return std::string(name);
-  // Of several names that differ only in case, the same one every time.
-  std::optional<std::string> known;
-  for (const auto& [material, profile] : database.profiles) {
-    if (material == except || !EqualIgnoringCase(material, name)) continue;
-    if (!known || material < *known) known = material;
-  }
-  return known;
 }
 
 }  // namespace lithona

@@ -44,14 +44,4 @@ struct MaterialSample {
 // time it was recorded), each with its deviation from the material's mean.
 std::vector<MaterialSample> SamplesOf(const Database& database, const std::string& material);
 
-// Every material name that starts with `prefix`, ignoring ASCII case, in a
-// fixed order: by name ignoring case, then by bytes.
-std::vector<std::string> MaterialsStartingWith(const Database& database, std::string_view prefix);
-
-// The stored material, other than `except`, whose name equals `name` ignoring
-// ASCII letter case, the exact name first; nothing when there is none. A
-// rename to such a name merges into it.
-std::optional<std::string> KnownMaterialIgnoringCase(const Database& database, std::string_view name,
-                                                     std::string_view except = {});
-
 }  // namespace lithona

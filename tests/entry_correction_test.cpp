@@ -119,6 +119,13 @@ TEST_F(EntryCorrection, EnterInTheQuantityFieldRecordsTheEntry) {
   EXPECT_NE(trace.Text().find(" 9150 3 Gold\n"), std::string::npos) << trace.Text();
   EXPECT_NE(trace.Text().find("Material chosen: Gold\n"), std::string::npos) << trace.Text();
   EXPECT_EQ(ui.scanner->scanValue, 0);
+
+  // The count as proposed, not changed: Enter records it all the same.
+  Show(9150, 3, "Gold");
+  ASSERT_TRUE(ui.ClickItem("##qty"));
+  ui.PressKey(SDLK_RETURN);
+  EXPECT_EQ(SampleCount(), 3u);
+  EXPECT_EQ(ui.scanner->scanValue, 0);
 }
 
 TEST_F(EntryCorrection, ANameDifferingOnlyInCaseIsHeldOnceThenRecorded) {
@@ -155,6 +162,55 @@ TEST_F(EntryCorrection, ANameDifferingOnlyInCaseIsHeldOnceThenRecorded) {
   Show(9150, 3, "Gold");
   ASSERT_TRUE(ui.ClickItem("Add"));
   EXPECT_EQ(SampleCount(), 4u);
+}
+
+// An entry more than 2 % off its material's value per rock is held once,
+// with a line that says how far; changing the entry clears the hold, and a
+// new material or an entry within 2 % is recorded at once.
+TEST_F(EntryCorrection, AFarOffEntryIsHeldOnceThenRecorded) {
+  ui.scanner->database.AddSample({1, 4200, 1, "Copper"});
+  const std::string hold = "6104 is 45.3 % off Copper (4200 a rock): press Add again to record it.";
+  Show(6104, 1, "Copper");
+  ASSERT_TRUE(ui.ClickItem("Add"));
+  ui.Frame();
+  EXPECT_EQ(SampleCount(), 1u);
+  EXPECT_EQ(ui.scanner->entry.refusal, hold);
+  EXPECT_NE(ui.Texts().find("6104 is 45.3 % off Copper"), std::string::npos) << ui.Texts();
+  // However long the line, the rows stay inside the window, below the rock.
+  const std::optional<ImRect> add = ui.ItemRect("Add");
+  ASSERT_TRUE(add);
+  EXPECT_LE(add->Max.y, static_cast<float>(ui.engine->height));
+
+  // Changed and changed back, the entry is asked about afresh.
+  ui.scanner->quantity = 2;
+  ui.Frame();
+  ui.scanner->quantity = 1;
+  ui.Frame();
+  EXPECT_EQ(ui.Texts().find(hold), std::string::npos) << ui.Texts();
+  ASSERT_TRUE(ui.ClickItem("Add"));
+  ui.Frame();
+  EXPECT_EQ(SampleCount(), 1u);
+  ASSERT_TRUE(ui.ClickItem("Add"));
+  ui.Frame();
+  EXPECT_EQ(SampleCount(), 2u);
+  EXPECT_NE(trace.Text().find(" 6104 1 Copper\n"), std::string::npos) << trace.Text();
+
+  struct Case {
+    int32_t scan;
+    int32_t quantity;
+    const char* material;
+  };
+  const size_t before = SampleCount();
+  // Within 2 % of Copper's mean, now 5152, at one rock or two; a new
+  // material.
+  for (const Case c : {Case{5200, 1, "Copper"}, Case{6104, 1, "Zinc"}, Case{10400, 2, "Copper"}}) {
+    SCOPED_TRACE(testing::Message() << c.scan << " " << c.quantity << " " << c.material);
+    Show(c.scan, c.quantity, c.material);
+    ASSERT_TRUE(ui.ClickItem("Add"));
+    ui.Frame();
+    EXPECT_EQ(ui.scanner->entry.refusal, "");
+  }
+  EXPECT_EQ(SampleCount(), before + 3);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "capture.h"
+#include "drawn_images.h"
 #include "storage_location.h"
 #include "ui_harness.h"
 
@@ -18,42 +19,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr float kRockSize = 256.0f;
-
-// One textured quad drawn from a rock frame in the last frame.
-struct DrawnImage {
-  SDL_Texture* texture = nullptr;
-  ImRect rect;
-  ImU32 tint = 0;
-};
-
-// The rock images of the last frame, in drawing order, read from Dear ImGui's
-// draw data. Consecutive images of one texture share a draw command, so the
-// quads (six indices each) are read one by one.
-std::vector<DrawnImage> DrawnRockImages(const Lithona& scanner) {
-  std::vector<DrawnImage> images;
-  const ImDrawData* data = ImGui::GetDrawData();
-  if (!data) return images;
-  for (const ImDrawList* list : data->CmdLists) {
-    for (const ImDrawCmd& cmd : list->CmdBuffer) {
-      if (cmd.UserCallback) continue;
-      auto* texture = reinterpret_cast<SDL_Texture*>(static_cast<intptr_t>(cmd.GetTexID()));
-      if (std::find(scanner.rockFrames.begin(), scanner.rockFrames.end(), texture) ==
-          scanner.rockFrames.end())
-        continue;
-      for (unsigned quad = 0; quad + 6 <= cmd.ElemCount; quad += 6) {
-        DrawnImage image{texture, ImRect(FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX), 0};
-        for (unsigned k = 0; k < 6; ++k) {
-          const ImDrawVert& vertex =
-              list->VtxBuffer[cmd.VtxOffset + list->IdxBuffer[cmd.IdxOffset + quad + k]];
-          image.rect.Add(vertex.pos);
-          image.tint = vertex.col;
-        }
-        images.push_back(image);
-      }
-    }
-  }
-  return images;
-}
 
 struct Hsv {
   float hue;  // degrees
@@ -244,9 +209,13 @@ TEST_F(ResultPanel, ErrorRowShowsTheRelativeErrorInRed) {
   };
   const Case cases[] = {
       {9200, 3, "Gold", "Error 0.55%"},  // 50 / 9150
-      {9160, 3, "Gold", "Error 0.11%"}, {9150, 3, "Gold", nullptr},
-      {9151, 3, "Gold", "Error 0.01%"},                                // 1 / 9150, just above the threshold
-      {9200, 0, "Gold", "Error inf%"},  {9200, 3, "Silver", nullptr},  // no profile: no error known
+      {9160, 3, "Gold", "Error 0.11%"},
+      {9150, 3, "Gold", nullptr},
+      {9151, 3, "Gold", "Error 0.01%"},  // 1 / 9150, just above the threshold
+      {9200, 3, "Silver", nullptr},      // no profile: no error known
+      // No rocks: an infinite error, which is no figure to show.
+      {9200, 0, "Gold", nullptr},
+      {9200, -3, "Gold", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.scan) + " " + std::to_string(c.quantity) + " " + c.material);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "drawn_images.h"
 #include "ui_harness.h"
 
 namespace lithona::test {
@@ -184,6 +185,49 @@ TEST_P(Scales, TheTitleBarFollowsTheScale) {
   EXPECT_EQ(at(100, bar + 3), SDL_HITTEST_NORMAL);
   EXPECT_EQ(at(470, bar / 2), SDL_HITTEST_NORMAL);  // the close button
   EXPECT_EQ(at(400, bar / 2), SDL_HITTEST_DRAGGABLE);
+}
+
+// The result panel with three alternatives under the error row: where its
+// rows and the rock, made smaller to leave them room, are drawn at `scale`.
+std::map<std::string, ImRect> AlternativesLayoutAt(float scale) {
+  UiHarness ui(UiHarness::Options{.scale = scale});
+  for (const Database::Sample& sample :
+       {Database::Sample{1, 4200, 1, "Copper"}, Database::Sample{2, 5601, 1, "Silver"},
+        Database::Sample{3, 8402, 1, "Iron"}, Database::Sample{4, 16806, 1, "Tin"}})
+    ui.scanner->database.AddSample(sample);
+  ui.scanner->scanValue = 16800;
+  ui.scanner->PredictType();
+  ui.Frame();
+  ui.scanner->elapsed = 0.0;
+  ui.Frame();
+  std::map<std::string, ImRect> layout;
+  for (const char* label :
+       {"or 3x Silver, 0.02 %", "or 2x Iron, 0.02 %", "or 1x Tin, 0.04 %", "##qty", "##material", "Add"})
+    if (std::optional<ImRect> box = ui.ItemRect(label)) layout[label] = *box;
+  const std::vector<DrawnImage> rock = DrawnRockImages(*ui.scanner);
+  if (rock.size() == 1) layout["rock"] = rock.front().rect;
+  return layout;
+}
+
+TEST_P(Scales, AlternativesAndTheRockKeepTheLayout) {
+  const float scale = GetParam();
+  const std::map<std::string, ImRect> base = AlternativesLayoutAt(1.0f);
+  const std::map<std::string, ImRect> scaled = AlternativesLayoutAt(scale);
+  ASSERT_EQ(base.size(), 7u);
+  for (const auto& [label, box] : base) {
+    ASSERT_TRUE(scaled.count(label)) << label;
+    ExpectScaled(scaled.at(label), box, scale, label);
+  }
+  // At either scale the rock ends above the first alternative, and each row
+  // below the one before.
+  for (const std::map<std::string, ImRect>* layout : {&base, &scaled}) {
+    float bottom = layout->at("rock").Max.y;
+    for (const char* label :
+         {"or 3x Silver, 0.02 %", "or 2x Iron, 0.02 %", "or 1x Tin, 0.04 %", "##qty", "Add"}) {
+      EXPECT_LE(bottom, layout->at(label).Min.y) << label;
+      bottom = layout->at(label).Max.y;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(OneAndAHalfAndTwo, Scales, ::testing::Values(1.5f, 2.0f));

@@ -145,7 +145,12 @@ void Lithona::RenderResult() {
     return;
   }
   CloseMaterialView();  // a scan value typed into the field takes over too
-  DrawRock(rockFrames, elapsed, material, scale);
+  // The rows below the rock keep their room: alternatives or a reason that
+  // wraps take it from the rock.
+  const ImVec2 room = ImGui::GetContentRegionAvail();
+  const float rows = entry.Height(database, scanValue, quantity, material, room.x);
+  DrawRock(rockFrames, elapsed, material,
+           RockScaleWithin(room.y - rows - ImGui::GetStyle().ItemSpacing.y, scale));
   if (entry.Draw(database, scanValue, quantity, material, scale)) AddSample();
 }
 

@@ -1,8 +1,10 @@
-// The error row, the two fields with Tab completion and Add, and what holds
-// an entry back.
+// The error row, the other materials that fit, the two fields with Tab
+// completion and Add, and what holds an entry back.
 #include "entry_panel.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -13,7 +15,7 @@
 
 #include "int32_field.h"
 #include "look.h"
-#include "material_summary.h"
+#include "per_rock.h"
 #include "sample_rules.h"
 #include "trace.h"
 
@@ -66,33 +68,103 @@ int CompleteMaterial(ImGuiInputTextCallbackData* data) {
   return 0;
 }
 
+// What to ask before `entry` (its material trimmed, a sample it may be) is
+// recorded, or nothing: a name that differs from a known one only in letter
+// case is most likely that one mistyped, and an entry far off its known
+// material's value per rock most likely has a wrong count or material, and
+// would pull the mean that predictions use. A new material is never held.
+std::string HoldWarning(const Database::Sample& entry, const Database& database) {
+  const auto known = database.profiles.find(entry.material);
+  if (known == database.profiles.end()) {
+    const std::optional<std::string> twin = KnownNameIgnoringCase(database, entry.material);
+    if (!twin) return {};
+    return *twin + " is known: press Add again to record " + entry.material + " as a new material";
+  }
+  const std::optional<int32_t> perRock = RoundedPerRock(known->second);
+  const float off = database.GetError(entry.scan, entry.quantity, entry.material);
+  if (!perRock || !std::isfinite(off) || off <= EntryPanel::kFarOff) return {};
+  char percent[32];
+  std::snprintf(percent, sizeof percent, "%.1f", off * 100);
+  return std::to_string(entry.scan) + " is " + percent + " % off " + entry.material + " (" +
+         std::to_string(*perRock) + " a rock): press Add again to record it.";
+}
+
+// "or 3x Silver, 0.00 %": an alternative as its button reads.
+std::string AlternativeLabel(const Prediction& alternative) {
+  char error[32];
+  std::snprintf(error, sizeof error, "%.2f", alternative.error * 100);
+  return "or " + std::to_string(alternative.count) + "x " + alternative.material + ", " + error + " %";
+}
+
 }  // namespace
+
+bool EntryPanel::ShowsRefusal(int32_t scanValue, int32_t quantity, const std::string& material) const {
+  return !refusal.empty() && scanValue == refusedEntry.scan && quantity == refusedEntry.quantity &&
+         material == refusedEntry.material;
+}
+
+std::vector<Prediction> EntryPanel::Alternatives(const Database& database, int32_t scanValue,
+                                                 const std::string& material) {
+  if (!fits.known || fits.revision != database.revision || fits.scan != scanValue)
+    fits = {database.revision, scanValue, true, database.Candidates(scanValue)};
+  const std::vector<Prediction>& candidates = fits.candidates;
+  const auto entered = std::find_if(candidates.begin(), candidates.end(),
+                                    [&](const Prediction& fit) { return fit.material == material; });
+  // The one the fields already hold is no alternative.
+  const size_t held = entered == candidates.end() ? 0 : static_cast<size_t>(entered - candidates.begin());
+  std::vector<Prediction> others;
+  for (size_t i = 0; i < candidates.size() && others.size() < kMostAlternatives; ++i) {
+    if (i != held) others.push_back(candidates[i]);
+  }
+  return others;
+}
+
+float EntryPanel::Height(const Database& database, int32_t scanValue, int32_t quantity,
+                         const std::string& material, float width) {
+  // A reason that wraps takes its extra lines; each alternative is a small
+  // button, one text line high.
+  float height = PinnedRowsHeight(3, 2);
+  if (ShowsRefusal(scanValue, quantity, material)) height += ExtraWrappedHeight(refusal, width);
+  const size_t alternatives = Alternatives(database, scanValue, material).size();
+  height += static_cast<float>(alternatives) * (ImGui::GetTextLineHeight() + ImGui::GetStyle().ItemSpacing.y);
+  return height;
+}
 
 bool EntryPanel::Draw(const Database& database, int32_t scanValue, int32_t& quantity, std::string& material,
                       float scale) {
   const float width = ImGui::GetContentRegionAvail().x;
   const float error = database.GetError(scanValue, quantity, material);
+  // An entry changed since it was held is asked about afresh, even if it
+  // is changed back.
+  if (!ShowsRefusal(scanValue, quantity, material)) refusal.clear();
+  // Pushes the rows to the bottom of the window.
+  PinToBottom(Height(database, scanValue, quantity, material, width));
+
   // A refused entry keeps its reason on the error row until it is edited.
-  const bool showRefusal = !refusal.empty() && scanValue == refusedEntry.scan &&
-                           quantity == refusedEntry.quantity && material == refusedEntry.material;
-
-  // Pushes the error row, the fields and the button to the bottom; a reason
-  // that wraps takes its extra lines from this space.
-  const float extraHeight = showRefusal ? ExtraWrappedHeight(refusal, width) : 0.0f;
-  PinToBottom(PinnedRowsHeight(3, 2) + extraHeight);
-
-  if (showRefusal) {
+  // No rocks, or a material whose mean has no finite value, give no figure:
+  // the row stays blank rather than read "inf" or "nan".
+  if (ShowsRefusal(scanValue, quantity, material)) {
     WrappedRedText(refusal);
-  } else if (error > kSmallestShownError) {
+  } else if (std::isfinite(error) && error > kSmallestShownError) {
     ImGui::TextColored(kErrorRed, "Error %0.2f%%", error * 100);
   } else {
-    ImGui::Text(" ");  // keeps the row's height; a NaN error lands here too
+    ImGui::Text(" ");  // keeps the row's height
+  }
+
+  const std::vector<Prediction> alternatives = Alternatives(database, scanValue, material);
+  for (size_t i = 0; i < alternatives.size(); ++i) {
+    ImGui::PushID(static_cast<int>(i));
+    if (ImGui::SmallButton(AlternativeLabel(alternatives[i]).c_str())) {
+      quantity = alternatives[i].count;
+      material = alternatives[i].material;
+    }
+    ImGui::PopID();
   }
 
   ImGui::SetNextItemWidth(kQuantityFieldWidth * scale);
   InputInt32("##qty", &quantity, 1, 100);
   // Enter leaves a number field; here it records the entry, as in the
-  // material field.
+  // material field, whether or not the count was changed.
   const bool quantityEntered =
       ImGui::IsItemDeactivated() &&
       (ImGui::IsKeyPressed(ImGuiKey_Enter, false) || ImGui::IsKeyPressed(ImGuiKey_KeypadEnter, false));
@@ -119,14 +191,10 @@ bool EntryPanel::Draw(const Database& database, int32_t scanValue, int32_t& quan
 std::string EntryPanel::HoldBack(const Database::Sample& asEntered, const Database& database) {
   const Database::Sample entry{0, asEntered.scan, asEntered.quantity, TrimmedName(asEntered.material)};
   std::string reason = SampleProblem(entry);
-  // A name that differs from a known one only in letter case is most likely
-  // that one mistyped: held once, recorded when the user insists.
-  if (reason.empty() && database.profiles.count(entry.material) == 0) {
-    if (const std::optional<std::string> known = KnownNameIgnoringCase(database, entry.material)) {
-      std::string warning =
-          *known + " is known: press Add again to record " + entry.material + " as a new material";
-      if (warning != refusal || asEntered != refusedEntry) reason = std::move(warning);
-    }
+  if (reason.empty()) {
+    // Held once: asked again with the same entry, it is recorded.
+    std::string warning = HoldWarning(entry, database);
+    if (!warning.empty() && (warning != refusal || asEntered != refusedEntry)) reason = std::move(warning);
   }
   if (!reason.empty()) {
     refusal = reason;

@@ -2,6 +2,7 @@
 // change.
 #include "rock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -73,6 +74,10 @@ void DrawRock(const std::vector<SDL_Texture*>& frames, double elapsed, const std
   ImGui::SetCursorPosX((width - rockSize) / 2);
   ImGui::ImageWithBg(frame, ImVec2(rockSize, rockSize), ImVec2(0, 0), ImVec2(1, 1), kNoBackground,
                      MaterialColor(material));
+}
+
+float RockScaleWithin(float height, float scale) {
+  return std::clamp(height / kRockSize, 0.0f, scale);
 }
 
 double SecondsToNextRockChange(size_t frameCount, double elapsed, const std::string& material) {

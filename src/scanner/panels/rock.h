@@ -18,6 +18,10 @@ namespace lithona {
 void DrawRock(const std::vector<SDL_Texture*>& frames, double elapsed, const std::string& material,
               float scale);
 
+// The scale at which DrawRock's square fits in `height`, at most `scale`:
+// the rock gives up size before the rows below it give up room.
+float RockScaleWithin(float height, float scale);
+
 // Seconds from `elapsed` until DrawRock draws another picture for
 // `material`: the next of `frameCount` frames, or the next step of the
 // glow; an infinity when nothing moves (one frame or none, and no glow).

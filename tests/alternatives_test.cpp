@@ -1,0 +1,121 @@
+// Every material that fits a reading, on the headless UI with real SDL
+// events: the proposal names the best, the others are listed under the error
+// row, best first and at most three, and a click on one puts it into the
+// fields as if typed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "capture.h"
+#include "drawn_images.h"
+#include "ui_harness.h"
+
+namespace lithona::test {
+namespace {
+
+class Alternatives : public ::testing::Test {
+ protected:
+  Alternatives() { ui.Frame(); }
+
+  void Seed(const std::vector<Database::Sample>& samples) {
+    for (const Database::Sample& sample : samples)
+      ui.scanner->database.AddSample(sample);
+  }
+  void Type(const std::string& digits) {
+    for (const char digit : digits)
+      ui.PressKey(SDLK_0 + (digit - '0'));
+  }
+  // The alternatives' buttons as drawn, top to bottom.
+  std::vector<std::string> Shown(const std::vector<std::string>& labels) const {
+    std::vector<std::pair<float, std::string>> shown;
+    for (const std::string& label : labels)
+      if (const std::optional<ImRect> box = ui.ItemRect(label)) shown.emplace_back(box->Min.y, label);
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::string> order;
+    for (const auto& [y, label] : shown)
+      order.push_back(label);
+    return order;
+  }
+
+  CaptureStderr trace;
+  CaptureSdlLog platformLog;
+  UiHarness ui;
+};
+
+// Copper at 4200 a rock and Silver at 5600: 16800 is 4 of one and 3 of the
+// other, exactly.
+TEST_F(Alternatives, AnAmbiguousReadingShowsBothAndAClickTakesTheOther) {
+  Seed({{1, 4200, 1, "Copper"}, {2, 11200, 2, "Silver"}});
+  Type("16800");
+  const std::string winner = ui.scanner->material;
+  ASSERT_TRUE(winner == "Copper" || winner == "Silver") << winner;
+  EXPECT_EQ(ui.scanner->quantity, winner == "Copper" ? 4 : 3);
+  const std::string copper = "or 4x Copper, 0.00 %";
+  const std::string silver = "or 3x Silver, 0.00 %";
+  const std::string other = winner == "Copper" ? silver : copper;
+  EXPECT_EQ(Shown({copper, silver}), std::vector<std::string>{other});
+  // The proposal and its trace line stay the best one's.
+  EXPECT_NE(
+      trace.Text().find("Likely " + std::to_string(ui.scanner->quantity) + "x " + winner + " (error 0%)"),
+      std::string::npos)
+      << trace.Text();
+
+  ASSERT_TRUE(ui.ClickItem(other));
+  const std::string taken = winner == "Copper" ? "Silver" : "Copper";
+  EXPECT_EQ(ui.scanner->material, taken);
+  EXPECT_EQ(ui.scanner->quantity, taken == "Copper" ? 4 : 3);
+  EXPECT_EQ(ui.scanner->scanValue, 16800);
+  // Now the best one is the other.
+  ui.Frame();
+  EXPECT_EQ(Shown({copper, silver}), std::vector<std::string>{winner == "Copper" ? copper : silver});
+
+  ASSERT_TRUE(ui.ClickItem("Add"));
+  ui.Frame();
+  EXPECT_NE(trace.Text().find(" 16800 " + std::to_string(taken == "Copper" ? 4 : 3) + " " + taken + "\n"),
+            std::string::npos)
+      << trace.Text();
+}
+
+// Five materials fit 16800; the best is proposed and the next three are
+// listed, best first.
+TEST_F(Alternatives, AtMostThreeBestFirst) {
+  Seed({{1, 4200, 1, "Copper"},  // 4 rocks, exact
+        {2, 5601, 1, "Silver"},  // 3 rocks: 16803
+        {3, 8402, 1, "Iron"},    // 2 rocks: 16804
+        {4, 16806, 1, "Tin"},    // 1 rock
+        {5, 3362, 1, "Lead"}});  // 5 rocks: 16810
+  // A reading with no alternative first: where the rows sit without them.
+  Type("16900");
+  const std::optional<ImRect> addAlone = ui.ItemRect("Add");
+  ASSERT_TRUE(addAlone);
+  ui.PressKey(SDLK_ESCAPE);
+  Type("16800");
+  EXPECT_EQ(ui.scanner->material, "Copper");
+  const std::vector<std::string> labels = {"or 3x Silver, 0.02 %", "or 2x Iron, 0.02 %", "or 1x Tin, 0.04 %",
+                                           "or 5x Lead, 0.06 %"};
+  EXPECT_EQ(Shown(labels), std::vector<std::string>(labels.begin(), labels.begin() + 3)) << ui.Texts();
+
+  // The rows below keep their place at the bottom, and the rock, smaller,
+  // stays above them.
+  const std::optional<ImRect> first = ui.ItemRect(labels.front());
+  const std::optional<ImRect> quantity = ui.ItemRect("##qty");
+  const std::optional<ImRect> add = ui.ItemRect("Add");
+  ASSERT_TRUE(first && quantity && add);
+  EXPECT_EQ(add->Max.y, addAlone->Max.y);
+  EXPECT_LT(ui.ItemRect(labels[2])->Max.y, quantity->Min.y);
+  const std::vector<DrawnImage> rock = DrawnRockImages(*ui.scanner);
+  ASSERT_EQ(rock.size(), 1u);
+  EXPECT_LE(rock.front().rect.Max.y, first->Min.y - ImGui::GetTextLineHeight());
+  EXPECT_GT(rock.front().rect.GetHeight(), 150.0f);
+
+  // No alternative, no row: the rock has its whole size.
+  ui.PressKey(SDLK_ESCAPE);
+  Type("16900");
+  EXPECT_TRUE(Shown(labels).empty());
+  EXPECT_FLOAT_EQ(DrawnRockImages(*ui.scanner).front().rect.GetHeight(), 256.0f);
+}
+
+}  // namespace
+}  // namespace lithona::test

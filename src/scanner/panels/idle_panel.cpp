@@ -3,6 +3,7 @@
 
 #include <imgui.h>
 
+#include "figure.h"
 #include "look.h"
 
 namespace lithona {
@@ -20,7 +21,7 @@ MaterialList::Request IdlePanel::Draw(const Database& database, const EditHistor
                      ImGui::GetContentRegionAvail().y - PinnedRowsHeight(2, 2) - problemHeight);
   if (!saveProblem.empty()) WrappedRedText(saveProblem);
   ImGui::Text("%d samples loaded", static_cast<int>(database.samples.size()));
-  ImGui::Text("%.0f mean scan value", database.MeanScanValue());
+  ImGui::Text("%s mean scan value", Figure("%.0f", database.MeanScanValue()).c_str());
   return request;
 }
 

@@ -2,6 +2,8 @@
 // material.
 #include "material_list.h"
 
+#include <cmath>
+
 #include <imgui.h>
 
 #include "look.h"
@@ -62,7 +64,8 @@ void DrawRow(const MaterialSummary& row, int index, MaterialList::Request& reque
   ImGui::TableNextColumn();
   ImGui::Text("%d", row.samples);
   ImGui::TableNextColumn();
-  if (row.samples > 1 && row.spread == row.spread) ImGui::Text("\u00b1%.2f%%", row.spread * 100);
+  // A mean of 0 makes the spread infinite, a sample without rocks NaN.
+  if (row.samples > 1 && std::isfinite(row.spread)) ImGui::Text("\u00b1%.2f%%", row.spread * 100);
   ImGui::TableNextColumn();
   if (row.ambiguous) {
     ImGui::TextColored(kWarningOrange, "!");

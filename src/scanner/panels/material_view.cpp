@@ -20,6 +20,7 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include "figure.h"
 #include "look.h"
 #include "material_color.h"
 #include "per_rock.h"
@@ -206,8 +207,9 @@ std::optional<uint64_t> DrawPlot(const std::vector<MaterialSample>& rows, double
     draw->AddCircle(highlightAt, 2 * radius, bright, 12, 0.1f * radius + 1.0f);
   }
   if (hoveredRow)
-    ImGui::SetTooltip("%d / %d = %.1f a rock, %+.2f%%", hoveredRow->sample.scan, hoveredRow->sample.quantity,
-                      hoveredRow->perRock, hoveredRow->deviation * 100);
+    ImGui::SetTooltip("%d / %d = %s a rock, %s", hoveredRow->sample.scan, hoveredRow->sample.quantity,
+                      Figure("%.1f", hoveredRow->perRock).c_str(),
+                      Figure("%+.2f%%", hoveredRow->deviation * 100).c_str());
   return hovered;
 }
 
@@ -230,9 +232,9 @@ bool DrawSampleRow(const MaterialSample& row, bool highlighted, MaterialView::Re
   ImGui::TableNextColumn();
   ImGui::Text("%d / %d", row.sample.scan, row.sample.quantity);
   ImGui::TableNextColumn();
-  ImGui::Text("%.0f", row.perRock);
+  ImGui::TextUnformatted(Figure("%.0f", row.perRock).c_str());
   ImGui::TableNextColumn();
-  ImGui::Text("%+.2f%%", row.deviation * 100);
+  ImGui::TextUnformatted(Figure("%+.2f%%", row.deviation * 100).c_str());
   ImGui::TableNextColumn();
   char label[32];
   std::snprintf(label, sizeof label, "X##%llx", static_cast<unsigned long long>(row.sample.id));
@@ -278,8 +280,8 @@ MaterialView::Request MaterialView::Draw(const Database& database) {
   const std::vector<MaterialSample>& shown = Rows(database);
   const ImU32 dot = ImGui::GetColorU32(MaterialColor(material));
   std::optional<uint64_t> pointed = DrawPlot(shown, mean, dot, hovered);
-  ImGui::Text("%s, mean %.1f a rock", Plural(static_cast<size_t>(profile.count), "sample", "samples").c_str(),
-              mean);
+  ImGui::Text("%s, mean %s a rock", Plural(static_cast<size_t>(profile.count), "sample", "samples").c_str(),
+              Figure("%.1f", mean).c_str());
 
   // Five columns fit the narrow window at the UI's font: scan value and
   // rocks share one.

@@ -1,7 +1,9 @@
 // What keys mean to the scanner, on the headless UI with real SDL events:
-// digits of the main row append to the scan value, Backspace drops a digit,
-// Escape clears, every key press runs the prediction, a field being edited
-// keeps its keys, and gaining the focus takes in another window's samples.
+// digits of the main row (and of the number pad with Num Lock on) append to
+// the scan value, Backspace drops a digit, Escape clears, every key press
+// runs the prediction, Enter records a result shown as Add does, a field
+// being edited keeps its keys, and gaining the focus takes in another
+// window's samples.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -36,6 +38,7 @@ TEST_F(ScannerKeys, KeysEditTheScanValueAndEachRunsAPrediction) {
     int32_t start;
     SDL_Keycode key;
     int32_t expected;
+    SDL_Keymod modifiers = SDL_KMOD_NONE;
   };
   const Case cases[] = {
       {915, SDLK_0, 9150},
@@ -47,7 +50,16 @@ TEST_F(ScannerKeys, KeysEditTheScanValueAndEachRunsAPrediction) {
       {9150, SDLK_ESCAPE, 0},
       {0, SDLK_ESCAPE, 0},
       {9150, SDLK_A, 9150},
-      {9150, SDLK_KP_5, 9150},  // the keypad's digits are other keys
+      // The number pad's digits type while Num Lock is on; off, they are
+      // the pad's arrows and Home, End, ..., which change nothing.
+      {915, SDLK_KP_0, 9150, SDL_KMOD_NUM},
+      {12, SDLK_KP_9, 129, SDL_KMOD_NUM},
+      {0, SDLK_KP_1, 1, SDL_KMOD_NUM},
+      {5, SDLK_KP_5, 55, SDL_Keymod(SDL_KMOD_NUM | SDL_KMOD_LSHIFT)},
+      {9150, SDLK_KP_5, 9150},
+      {9150, SDLK_KP_0, 9150},
+      {9150, SDLK_KP_PERIOD, 9150, SDL_KMOD_NUM},
+      {214748364, SDLK_KP_8, 214748364, SDL_KMOD_NUM},
       {9150, SDLK_SPACE, 9150},
       // A digit that would leave the 32-bit range is refused.
       {214748364, SDLK_7, 2147483647},
@@ -61,7 +73,7 @@ TEST_F(ScannerKeys, KeysEditTheScanValueAndEachRunsAPrediction) {
     ui.scanner->scanValue = c.start;
     ui.Frame();
     Predictions();
-    ui.PressKey(c.key);
+    ui.PressKey(c.key, c.modifiers);
     EXPECT_EQ(ui.scanner->scanValue, c.expected);
     EXPECT_EQ(Predictions().size(), c.expected >= 3000 ? 1u : 0u);
   }
@@ -99,10 +111,72 @@ TEST_F(ScannerKeys, KeysGoToAFocusedFieldOnly) {
   ui.PressKey(SDLK_4);
   ui.TypeText("4");
   EXPECT_EQ(ui.scanner->material, "4");
+  ui.PressKey(SDLK_KP_4, SDL_KMOD_NUM);
   ui.PressKey(SDLK_BACKSPACE);
   EXPECT_EQ(ui.scanner->material, "");
   EXPECT_EQ(ui.scanner->scanValue, 9150);
   EXPECT_TRUE(Predictions().empty());
+}
+
+// With a result showing and no field being edited, Enter and the number
+// pad's Enter do what Add does, holds included; below 3001 they do nothing.
+TEST_F(ScannerKeys, EnterRecordsTheResultShownAsAddDoes) {
+  ui.scanner->database.AddSample({1, 6100, 2, "Gold"});
+  for (const SDL_Keycode enter : {SDLK_RETURN, SDLK_KP_ENTER}) {
+    SCOPED_TRACE(enter);
+    const size_t before = ui.scanner->database.samples.size();
+    for (SDL_Keycode key : {SDLK_9, SDLK_1, SDLK_5, SDLK_0})
+      ui.PressKey(key);
+    ASSERT_EQ(ui.scanner->material, "Gold");
+    ui.PressKey(enter);
+    EXPECT_EQ(ui.scanner->database.samples.size(), before + 1);
+    EXPECT_EQ(ui.scanner->scanValue, 0);
+
+    // Nothing to record below 3001.
+    for (SDL_Keycode key : {SDLK_3, SDLK_0, SDLK_0, SDLK_0})
+      ui.PressKey(key);
+    ui.PressKey(enter);
+    EXPECT_EQ(ui.scanner->database.samples.size(), before + 1);
+    ui.PressKey(SDLK_ESCAPE);
+  }
+
+  // A hold holds, held down or not; pressed again, Enter records, and the
+  // entry the user corrected is the one recorded.
+  ui.scanner->scanValue = 6104;
+  ui.scanner->PredictType();
+  ui.scanner->quantity = 1;  // corrected from the proposed 2: 100 % off
+  ui.scanner->material = "Gold";
+  ui.Frame();
+  const size_t before = ui.scanner->database.samples.size();
+  ui.KeyDown(SDLK_RETURN);
+  ui.KeyDown(SDLK_RETURN, true);
+  ui.KeyDown(SDLK_RETURN, true);
+  ui.Frame();
+  ui.KeyUp(SDLK_RETURN);
+  ui.Frame();
+  EXPECT_EQ(ui.scanner->database.samples.size(), before);
+  EXPECT_NE(ui.Texts().find("press Add again"), std::string::npos) << ui.Texts();
+  EXPECT_EQ(ui.scanner->quantity, 1);
+  ui.PressKey(SDLK_KP_ENTER);
+  EXPECT_EQ(ui.scanner->database.samples.size(), before + 1);
+  EXPECT_NE(trace.Text().find(" 6104 1 Gold\n"), std::string::npos) << trace.Text();
+}
+
+// The number pad's digits leave a material's view, as the main row's do.
+TEST_F(ScannerKeys, NumberPadDigitsTypeInEveryViewTheMainRowsDo) {
+  ui.scanner->database.AddSample({1, 6100, 2, "Gold"});
+  ui.Frame();
+  ASSERT_TRUE(ui.ClickItem("Gold"));
+  ui.Frame();
+  ASSERT_TRUE(ui.scanner->materialView.IsOpen());
+  ui.PressKey(SDLK_KP_3, SDL_KMOD_NUM);
+  EXPECT_FALSE(ui.scanner->materialView.IsOpen());
+  EXPECT_EQ(ui.scanner->scanValue, 3);
+  for (SDL_Keycode key : {SDLK_KP_0, SDLK_KP_5, SDLK_KP_0})
+    ui.PressKey(key, SDL_KMOD_NUM);
+  EXPECT_EQ(ui.scanner->scanValue, 3050);
+  EXPECT_EQ(ui.scanner->material, "Gold");
+  EXPECT_EQ(ui.scanner->quantity, 1);
 }
 
 // Switching back to this window shows what another one saved meanwhile.

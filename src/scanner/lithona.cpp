@@ -9,6 +9,7 @@
 #include "lithona.h"
 
 #include <limits>
+#include <optional>
 
 #include "data_files.h"
 #include "input_pad.h"
@@ -71,6 +72,21 @@ void Lithona::HandleEvent(const SDL_Event& event) {
   }
 }
 
+namespace {
+
+// The digit a key types into the scan value: those of the main row, and
+// those of the number pad while Num Lock is on (off, they are the pad's
+// arrows and Home, End, ..., which the scan value has no use for).
+std::optional<int> TypedDigit(const SDL_KeyboardEvent& key) {
+  if (key.key >= SDLK_0 && key.key <= SDLK_9) return static_cast<int>(key.key - SDLK_0);
+  if ((key.mod & SDL_KMOD_NUM) == 0) return std::nullopt;
+  if (key.key >= SDLK_KP_1 && key.key <= SDLK_KP_9) return static_cast<int>(key.key - SDLK_KP_1) + 1;
+  if (key.key == SDLK_KP_0) return 0;
+  return std::nullopt;
+}
+
+}  // namespace
+
 void Lithona::PressKey(const SDL_KeyboardEvent& key) {
   if (key.key == SDLK_Z && (key.mod & SDL_KMOD_CTRL) != 0) {
     if ((key.mod & SDL_KMOD_SHIFT) != 0) {
@@ -79,9 +95,17 @@ void Lithona::PressKey(const SDL_KeyboardEvent& key) {
       keeper.Undo();
     }
   }
-  const bool digit = key.key >= SDLK_0 && key.key <= SDLK_9;
+  // With a result showing, Enter does what Add does, holds included. Not
+  // again on its own repeat, which would record what it just held; and with
+  // no prediction after it, which would undo the user's corrections of an
+  // entry held back.
+  if ((key.key == SDLK_RETURN || key.key == SDLK_KP_ENTER) && scanValue >= kFirstResultScan) {
+    if (!key.repeat) AddSample();
+    return;
+  }
+  const std::optional<int> digit = TypedDigit(key);
   if (digit) {
-    scanValue = AppendDigit(scanValue, static_cast<int>(key.key - SDLK_0));
+    scanValue = AppendDigit(scanValue, *digit);
   } else if (key.key == SDLK_BACKSPACE) {
     scanValue /= 10;
   } else if (key.key == SDLK_ESCAPE) {

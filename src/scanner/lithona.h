@@ -38,10 +38,12 @@ class Lithona {
   // What the engine calls (the Application concept of src/app).
   //
   // One event, after Dear ImGui's platform backend saw it. While no field
-  // has the keyboard, the digits of the main row append to the scan value,
-  // Backspace drops its last digit and Escape clears it (a digit or Escape
-  // also leaves a material's view), Ctrl+Z undoes the newest change to the
-  // store and Ctrl+Shift+Z redoes it; every key press runs PredictType. A
+  // has the keyboard, the digits of the main row, and of the number pad
+  // while Num Lock is on, append to the scan value, Backspace drops its last
+  // digit and Escape clears it (a digit or Escape also leaves a material's
+  // view), Ctrl+Z undoes the newest change to the store and Ctrl+Shift+Z
+  // redoes it, and every key press runs PredictType; but with a result
+  // showing, Enter and the number pad's Enter do what Add does instead. A
   // file dropped onto the window is imported; gaining the focus takes in
   // what other windows saved.
   void HandleEvent(const SDL_Event& event);

@@ -182,8 +182,11 @@ void Lithona::RenderLearned() {
   // Its last sample removed, or renamed or merged in another window.
   if (materialView.IsOpen() && database.profiles.count(materialView.material) == 0) CloseMaterialView();
   if (!materialView.IsOpen()) {
-    const MaterialList::Request asked =
-        idle.Draw(database, keeper.History(), keeper.ImportReport(), keeper.SaveProblem());
+    // A value typed below the first result says why nothing shows yet.
+    const std::string hint =
+        scanValue != 0 ? "Results start at " + std::to_string(kFirstResultScan) + "." : std::string();
+    const MaterialList::Request asked = idle.Draw(database, keeper.History(), keeper.ImportReport(),
+                                                  {keeper.SetAsideNotice(), keeper.SaveProblem(), hint});
     if (asked.open) materialView.Open(*asked.open);
     if (asked.undo) keeper.Undo();
     if (asked.redo) keeper.Redo();

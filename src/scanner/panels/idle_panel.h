@@ -1,5 +1,5 @@
 // The panel below the keypad while no result shows: the materials Lithona
-// learned, a failed save in red, and the store's statistics at the bottom.
+// learned, notes for the user, and the store's statistics at the bottom.
 #pragma once
 
 #include <string>
@@ -11,12 +11,24 @@
 namespace lithona {
 
 struct IdlePanel {
+  // What the panel tells the user above the statistics, one note each,
+  // wrapped at the window's edge; an empty one is not shown.
+  struct Notes {
+    // Lines of the sample file set aside, in the warning colour of the
+    // ambiguity mark.
+    std::string setAside;
+    // Why the last save failed, in red.
+    std::string saveProblem;
+    // What a value typed so far needs before it shows a result.
+    std::string hint;
+  };
+
   // Draws the materials list (MaterialList::Draw) in the room left above the
   // statistics, "%d samples loaded" and "%.0f mean scan value" pinned to the
-  // bottom of the window, and `saveProblem`, when there is one, in red above
-  // them without moving them. Returns what the user asked of the list.
+  // bottom of the window, and `notes` above them without moving them.
+  // Returns what the user asked of the list.
   MaterialList::Request Draw(const Database& database, const EditHistory& history,
-                             const std::string& importReport, const std::string& saveProblem);
+                             const std::string& importReport, const Notes& notes);
 
   MaterialList materials;  // kept across frames
 };

@@ -19,8 +19,12 @@ float ColumnWidth(const char* widest) {
 }
 
 void WrappedRedText(const std::string& text) {
+  WrappedColoredText(text, kErrorRed);
+}
+
+void WrappedColoredText(const std::string& text, const ImVec4& color) {
   ImGui::PushTextWrapPos(0.0f);
-  ImGui::TextColored(kErrorRed, "%s", text.c_str());
+  ImGui::TextColored(color, "%s", text.c_str());
   ImGui::PopTextWrapPos();
 }
 

@@ -52,6 +52,9 @@ float ColumnWidth(const char* widest);
 // control.
 void WrappedRedText(const std::string& text);
 
+// The same in `color`.
+void WrappedColoredText(const std::string& text, const ImVec4& color);
+
 // How much taller than one line WrappedRedText draws `text` in `width`.
 float ExtraWrappedHeight(const std::string& text, float width);
 

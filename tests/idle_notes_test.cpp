@@ -1,0 +1,98 @@
+// The notes the idle panel shows above its statistics, on the headless UI:
+// lines of the sample file set aside, in the warning colour, until the next
+// recorded change; and where results start while a smaller value is typed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "capture.h"
+#include "storage_location.h"
+#include "ui_harness.h"
+
+namespace lithona::test {
+namespace {
+
+// The warning orange of the ambiguity mark, as rendered.
+bool IsOrange(SDL_Color c) {
+  return c.r > 200 && c.g > 120 && c.g < 190 && c.b < 60;
+}
+
+class IdleNotes : public ::testing::Test {
+ protected:
+  IdleNotes() { ui.Frame(); }
+
+  bool Shows(const std::string& part) const { return ui.Texts().find(part) != std::string::npos; }
+  // Starts the scanner afresh on the sample file `text`, as a new run does.
+  void StartOn(const std::string& text) {
+    ui.storage.Write(kSampleFileName, text);
+    ui.scanner = std::make_unique<Lithona>(ui.engine->renderer);
+    ui.Frame();
+  }
+  int OrangePixels() {
+    const std::vector<SDL_Color> pixels = ui.Pixels({0, 0, ui.engine->width, ui.engine->height});
+    return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), IsOrange));
+  }
+
+  CaptureStderr trace;
+  CaptureSdlLog platformLog;
+  UiHarness ui;
+};
+
+TEST_F(IdleNotes, LinesSetAsideAtStartUpAreShownUntilTheNextRecordedChange) {
+  struct Case {
+    std::string file;
+    std::string note;
+  };
+  const Case cases[] = {
+      {"66000001 6100 2 Gold\nnot a record\n66000002 4200 1 Copper\nzz\n",
+       "2 lines of data.txt could not be read; they are kept in data.txt.bak"},
+      {"66000001 6100 2 Gold\n12 x Gold\n",
+       "1 line of data.txt could not be read; it is kept in data.txt.bak.2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    StartOn(c.file);
+    EXPECT_TRUE(Shows(c.note)) << ui.Texts();
+    EXPECT_TRUE(ui.storage.Exists(c.note.substr(c.note.rfind(' ') + 1)));
+    EXPECT_GT(OrangePixels(), 100);
+    // Still there after a while: only a change of the store ends it.
+    ui.Frames(3);
+    EXPECT_TRUE(Shows(c.note)) << ui.Texts();
+
+    ui.scanner->scanValue = 9150;
+    ui.scanner->PredictType();
+    ui.Frame();
+    ASSERT_TRUE(ui.ClickItem("Add"));
+    ui.Frame();
+    EXPECT_FALSE(Shows("could not be read")) << ui.Texts();
+    EXPECT_EQ(OrangePixels(), 0);
+  }
+}
+
+TEST_F(IdleNotes, AValueBelow3001SaysWhereResultsStart) {
+  const std::string hint = "Results start at 3001.";
+  EXPECT_FALSE(Shows(hint));
+  ui.PressKey(SDLK_3);
+  EXPECT_TRUE(Shows(hint)) << ui.Texts();
+  for (SDL_Keycode key : {SDLK_0, SDLK_0, SDLK_0})
+    ui.PressKey(key);
+  ASSERT_EQ(ui.scanner->scanValue, 3000);
+  EXPECT_TRUE(Shows(hint)) << ui.Texts();
+  EXPECT_TRUE(Shows("0 samples loaded")) << ui.Texts();
+  ui.PressKey(SDLK_ESCAPE);
+  EXPECT_FALSE(Shows(hint)) << ui.Texts();
+
+  ui.scanner->scanValue = -5;  // typed into the field
+  ui.Frame();
+  EXPECT_TRUE(Shows(hint)) << ui.Texts();
+  ui.scanner->scanValue = 3001;
+  ui.Frame();
+  EXPECT_FALSE(Shows(hint)) << ui.Texts();
+  EXPECT_TRUE(ui.ItemRect("Add"));
+}
+
+}  // namespace
+}  // namespace lithona::test

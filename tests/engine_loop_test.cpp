@@ -32,6 +32,10 @@ struct FakeScanner {
   std::string field;
   // The frames drawn when the loop finished the start-up, once per Run.
   std::vector<int> startUpFinishedAfter;
+  // How often the loop asked whether it may end, and how many of the first
+  // requests to refuse; the frames drawn when asked.
+  int refusals = 0;
+  std::vector<int> quitAskedAfter;
 
   void HandleEvent(const SDL_Event& event) {
     events.push_back(event.type);
@@ -45,6 +49,10 @@ struct FakeScanner {
   }
   double SecondsToNextChange() const { return nextChange; }
   void FinishStartUp() { startUpFinishedAfter.push_back(frames); }
+  bool MayQuit() {
+    quitAskedAfter.push_back(frames);
+    return static_cast<int>(quitAskedAfter.size()) > refusals;
+  }
   int Count(Uint32 type) const { return static_cast<int>(std::count(events.begin(), events.end(), type)); }
 };
 static_assert(Application<FakeScanner>);
@@ -111,6 +119,27 @@ TEST_F(EngineLoop, QuitRequestEndsRunAfterOneMoreFrame) {
   ui.KeyDown(SDLK_5);  // queued behind the quit request: still handled
   ui.engine->Run(app);
   EXPECT_EQ(app.frames, 1);
+  EXPECT_EQ(app.keys, std::vector<SDL_Keycode>{SDLK_5});
+  EXPECT_FALSE(ui.engine->running);
+}
+
+// The app may keep the loop running when asked to end (to ask the user
+// first); each further request asks it again, after its frame.
+TEST_F(EngineLoop, AnAppThatAsksFirstKeepsTheLoopRunningUntilItAgrees) {
+  app.refusals = 2;
+  ui.PushQuit();
+  Frame();
+  EXPECT_FALSE(ui.Ended());
+  EXPECT_TRUE(ui.engine->running);
+  Frame();
+  EXPECT_EQ(app.quitAskedAfter, std::vector<int>{1}) << "asked once a request";
+  ui.PushQuit();
+  Frame();
+  EXPECT_FALSE(ui.Ended());
+  ui.PushQuit();
+  ui.KeyDown(SDLK_5);  // queued behind the request: still handled
+  ui.engine->Run(app);
+  EXPECT_EQ(app.quitAskedAfter, (std::vector<int>{1, 3, 4}));
   EXPECT_EQ(app.keys, std::vector<SDL_Keycode>{SDLK_5});
   EXPECT_FALSE(ui.engine->running);
 }

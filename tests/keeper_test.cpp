@@ -41,6 +41,11 @@ class Keeper : public ::testing::Test {
     const SampleMap samples = SamplesOfFile(StoredFile());
     return std::map<uint64_t, Sample>(samples.begin(), samples.end());
   }
+  // What closing would lose, by id.
+  std::map<uint64_t, Sample> Unsaved() const {
+    const SampleMap samples = keeper.UnsavedSamples();
+    return std::map<uint64_t, Sample>(samples.begin(), samples.end());
+  }
   // The store holds `samples`, and so does the file.
   void Seed(const std::vector<Sample>& samples) {
     database = StoreOf(samples);
@@ -91,6 +96,36 @@ TEST_F(Keeper, AFailedSaveKeepsTheSampleAndSaysSo) {
   EXPECT_TRUE(keeper.SaveProblem().empty());
   const std::string file = StoredFile();
   EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 2);
+}
+
+// What closing would lose: every sample recorded, imported or changed since
+// the last save that worked, as the store holds it now, with the reason.
+TEST_F(Keeper, UnsavedSamplesAreWhatTheFileLacksUntilASaveWorks) {
+  Seed({kGold1, kIron});
+  EXPECT_TRUE(Unsaved().empty());
+  const fs::path friendFile = storage.Root() / "friend.txt";
+  std::ofstream(friendFile) << "77000001aa 12000 4 Iron\n";
+  fs::remove(storage.File(kSampleFileName));
+  fs::create_directories(storage.File(kSampleFileName));
+
+  const std::optional<Sample> recorded = keeper.Record({0, 9150, 3, "Gold"});
+  ASSERT_TRUE(recorded);
+  keeper.Rename("Iron", "Ferrum");
+  keeper.Import(friendFile.string());
+  const Sample ferrum{kIron.id, kIron.scan, kIron.quantity, "Ferrum"};
+  const Sample imported{0x77000001aa, 12000, 4, "Iron"};
+  EXPECT_EQ(Unsaved(), Sorted(std::vector<Sample>{*recorded, ferrum, imported}));
+  EXPECT_FALSE(keeper.SaveError().empty());
+  EXPECT_NE(keeper.SaveProblem().find(keeper.SaveError()), std::string::npos);
+
+  // Undone, the import leaves nothing of it to lose.
+  keeper.Undo();
+  EXPECT_EQ(Unsaved(), Sorted(std::vector<Sample>{*recorded, ferrum}));
+
+  fs::remove(storage.File(kSampleFileName));
+  ASSERT_TRUE(keeper.Save());
+  EXPECT_TRUE(keeper.UnsavedSamples().empty());
+  EXPECT_TRUE(keeper.SaveError().empty());
 }
 
 // Recording appends the sample's line while nothing else waits to be saved.

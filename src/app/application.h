@@ -25,6 +25,12 @@ concept Application = requires(App& app, const App& shown, const SDL_Event& even
   // Called once, after the first frame is presented: what that frame does
   // not show is made here, so it appears sooner.
   { app.FinishStartUp() } -> std::same_as<void>;
+  // Asked after the frame in which the UI window's close button or a quit
+  // request (SDL_EVENT_QUIT) asked to end the run: true ends it; false keeps
+  // the loop running, for the application to ask the user something first.
+  // An application that then ends the run itself pushes SDL_EVENT_QUIT and
+  // answers true.
+  { app.MayQuit() } -> std::same_as<bool>;
   // The application's clock in seconds, advanced by the engine before each
   // frame from the platform's millisecond ticks.
   { app.elapsed } -> std::same_as<double&>;

@@ -32,8 +32,9 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // Runs until the UI window is closed or the platform asks to quit; the
-  // frame in progress is still drawn and presented. A frame is drawn only
+  // Runs until the UI window is closed or the platform asks to quit, and
+  // the application agrees (Ending); the frame in progress is still drawn
+  // and presented. A frame is drawn only
   // when the picture may change: for an input (and a few frames after it,
   // while hover and layout settle), when `app.SecondsToNextChange()` has run
   // out (a rock frame, the glow), or when the caret of an edited field
@@ -47,6 +48,12 @@ class Engine {
   // `app.HandleEvent`. Returns whether there was any event.
   template <Application App>
   bool HandleEvents(App& app);
+
+  // After a frame: whether the loop ends there. When the close button or a
+  // quit request cleared `running`, asks `app.MayQuit()`; when the
+  // application would rather go on, sets `running` again.
+  template <Application App>
+  bool Ending(App& app);
 
   // Builds, renders and presents one frame: the full-window UI window with
   // `app.RenderContents()` inside, after advancing `app.elapsed` by the time
@@ -85,7 +92,8 @@ class Engine {
   int32_t width = 0;
   int32_t height = 0;
   std::string title;
-  // Cleared by the UI window's close button or a quit request.
+  // Cleared by the UI window's close button or a quit request; set again
+  // when the application does not agree to end (Ending).
   bool running = true;
   // What failed at start-up and the SDL error; empty once started.
   std::string failure;
@@ -144,7 +152,7 @@ void Engine::Run(App& app) {
   for (;;) {
     quietFrames = HandleEvents(app) ? 0 : quietFrames + 1;
     DrawFrame(app);
-    if (!running) break;
+    if (Ending(app)) break;
     // What the first frame does not show is made once it is on screen.
     if (firstFrame) app.FinishStartUp();
     firstFrame = false;
@@ -156,6 +164,14 @@ void Engine::Run(App& app) {
     if (seconds < 86400.0) deadline = prevTicks + static_cast<uint64_t>(std::max(0.0, seconds) * 1000.0) + 1;
     WaitForEvent(deadline);
   }
+}
+
+template <Application App>
+bool Engine::Ending(App& app) {
+  if (running) return false;
+  if (app.MayQuit()) return true;
+  running = true;
+  return false;
 }
 
 template <Application App>

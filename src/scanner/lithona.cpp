@@ -5,6 +5,7 @@
 // [SECTION] Events and keys
 // [SECTION] The entry
 // [SECTION] Drawing, and which view shows
+// [SECTION] Closing
 
 #include "lithona.h"
 
@@ -14,8 +15,10 @@
 #include "data_files.h"
 #include "input_pad.h"
 #include "material_color.h"
+#include "plural.h"
 #include "rock.h"
 #include "rock_strip.h"
+#include "sample_export.h"
 #include "scan_value.h"
 #include "trace.h"
 #include "ui_font.h"
@@ -32,7 +35,7 @@ constexpr int32_t kFirstPredictedScan = 3000;
 // [SECTION] Start-up and end
 //-----------------------------------------------------------------------------
 
-Lithona::Lithona(SDL_Renderer* renderer) : renderer_(renderer) {
+Lithona::Lithona(SDL_Renderer* renderer) : renderer_(renderer), window_(SDL_GetRenderWindow(renderer)) {
   keeper.Load();
   InstallUiFont();
 }
@@ -56,8 +59,9 @@ Lithona::~Lithona() {
 void Lithona::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_EVENT_KEY_DOWN:
-      // A field being edited takes every key, digits included.
-      if (!ImGui::GetIO().WantCaptureKeyboard) PressKey(event.key);
+      // A field being edited takes every key, digits included; the closing
+      // question takes them all.
+      if (!ImGui::GetIO().WantCaptureKeyboard && !closing.IsOpen()) PressKey(event.key);
       break;
     case SDL_EVENT_DROP_FILE:
       // A sample file dropped onto the window: its new samples join the store.
@@ -141,12 +145,15 @@ std::string Lithona::AddSample() {
 
 //-----------------------------------------------------------------------------
 // [SECTION] Drawing, and which view shows
+// [SECTION] Closing
 //-----------------------------------------------------------------------------
 
 void Lithona::RenderContents() {
+  dialogs.Deliver();
   if (RenderInputPad()) PredictType();
   ImGui::Dummy(ImVec2(0, ImGui::GetFrameHeight()));
   RenderResult();
+  Answer(closing.Draw());
 }
 
 double Lithona::SecondsToNextChange() const {
@@ -207,6 +214,65 @@ void Lithona::CloseMaterialView() {
 
 ImVec4 Lithona::GetMaterialColor(const std::string& material) {
   return MaterialColor(material);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Closing
+//-----------------------------------------------------------------------------
+
+bool Lithona::MayQuit() {
+  if (mayEnd_ || closing.IsOpen()) return true;
+  if (!keeper.SaveProblem().empty()) keeper.Save();  // one more try
+  if (keeper.UnsavedSamples().empty()) return true;
+  AskAboutUnsaved();
+  return false;
+}
+
+void Lithona::AskAboutUnsaved() {
+  const size_t unsaved = keeper.UnsavedSamples().size();
+  closing.Ask(Plural(unsaved, "sample is", "samples are") + " not saved: " + keeper.SaveError());
+}
+
+void Lithona::Answer(ClosingQuestion::Answer answer) {
+  switch (answer) {
+    case ClosingQuestion::Answer::kNone:
+    case ClosingQuestion::Answer::kBack:
+      break;
+    case ClosingQuestion::Answer::kTryAgain:
+      if (keeper.Save() || keeper.UnsavedSamples().empty()) {
+        EndRun();
+      } else {
+        AskAboutUnsaved();
+        closing.outcome = "Tried again: still not saved.";
+      }
+      break;
+    case ClosingQuestion::Answer::kSaveToFile:
+      closing.waiting = true;
+      dialogs.Ask(FileDialogKind::kSave, window_, "unsaved-samples.txt",
+                  [this](const FileDialogAnswer& file) {
+                    closing.waiting = false;
+                    if (file.path) {
+                      if (ExportSampleFile(*file.path, keeper.UnsavedSamples())) {
+                        EndRun();
+                      } else {
+                        closing.outcome = "Could not write " + *file.path + ": " + SDL_GetError();
+                      }
+                    } else if (!file.error.empty()) {
+                      closing.outcome = "No file dialog could be shown: " + file.error;
+                    }
+                  });
+      break;
+    case ClosingQuestion::Answer::kCloseWithout:
+      EndRun();
+      break;
+  }
+}
+
+void Lithona::EndRun() {
+  mayEnd_ = true;
+  SDL_Event quit{};
+  quit.type = SDL_EVENT_QUIT;
+  SDL_PushEvent(&quit);
 }
 
 }  // namespace lithona

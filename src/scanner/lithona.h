@@ -10,8 +10,10 @@
 #include <SDL3/SDL.h>
 #include <imgui.h>
 
+#include "closing_question.h"
 #include "database.h"
 #include "entry_panel.h"
+#include "file_dialog.h"
 #include "idle_panel.h"
 #include "material_view.h"
 #include "sample_keeper.h"
@@ -53,6 +55,12 @@ class Lithona {
   // Seconds until the picture changes by itself (the next rock frame, the
   // next step of the glow); an infinity while nothing moves.
   double SecondsToNextChange() const;
+  // Asked when the user closes the window or the platform asks to quit.
+  // While samples are not saved it tries one more save; when that fails, it
+  // asks what to do with them (the closing question) and returns false. A
+  // request while the question shows (the desktop logging out), or after
+  // the user answered it, ends the run: true.
+  bool MayQuit();
   // Cuts "rocks.png" into 128x128 textures on the renderer; once, later
   // calls do nothing. The frame loop calls it after its first frame: the
   // idle panel shows no rock, and the cut (reading the strip, one texture a
@@ -101,6 +109,9 @@ class Lithona {
   EntryPanel entry;
   IdlePanel idle;
   MaterialView materialView;
+  ClosingQuestion closing;
+  // The file dialogs this window asked for, answered between frames.
+  FileDialogs dialogs;
 
  private:
   // A key pressed while no field has the keyboard.
@@ -111,8 +122,20 @@ class Lithona {
   // of either.
   void RenderLearned();
 
+  // The closing question's answer: try the save again, save the samples to
+  // a file the user picks, close without them, or go back to the window.
+  void Answer(ClosingQuestion::Answer answer);
+  // Asks the closing question anew: how many samples are not saved and why.
+  void AskAboutUnsaved();
+  // Ends the run: a quit request that MayQuit then agrees to.
+  void EndRun();
+
   // Where the rock textures are made; FinishStartUp clears it once done.
   SDL_Renderer* renderer_ = nullptr;
+  // The window, the parent of the file dialogs.
+  SDL_Window* window_ = nullptr;
+  // The user answered the closing question so that the run may end.
+  bool mayEnd_ = false;
 };
 
 }  // namespace lithona

@@ -45,6 +45,7 @@ void UiHarness::Frame() {
     loopPass_();
   } else {
     engine->DrawFrame(*scanner);
+    ended_ = engine->Ending(*scanner);
   }
   pendingText_.clear();
 

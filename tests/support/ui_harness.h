@@ -25,7 +25,8 @@ class UiHarness : public HeadlessProgram, public imgui_hooks::ItemObserver {
   explicit UiHarness(Options options);
   ~UiHarness() override;
 
-  // One pass of the loop: every pending event, then one frame.
+  // One pass of the loop: every pending event, then one frame, then whether
+  // the loop would end there (Engine::Ending, which asks the application).
   void Frame();
   void Frames(int count);
 
@@ -35,6 +36,7 @@ class UiHarness : public HeadlessProgram, public imgui_hooks::ItemObserver {
     loopPass_ = [this, &app] {
       engine->HandleEvents(app);
       engine->DrawFrame(app);
+      ended_ = engine->Ending(app);
     };
   }
   // From the next Frame on, the loop runs a stand-in for the scanner that
@@ -59,6 +61,9 @@ class UiHarness : public HeadlessProgram, public imgui_hooks::ItemObserver {
   // when no such item was drawn.
   bool ClickItem(const std::string& label);
   void PushQuit();
+  // Whether the last frame ended the loop: a close or quit request the
+  // application agreed to.
+  bool Ended() const { return ended_; }
 
   // Where the item with this label, or this id, was laid out in the last
   // frame.
@@ -86,6 +91,7 @@ class UiHarness : public HeadlessProgram, public imgui_hooks::ItemObserver {
     void RenderContents() { contents(); }
     double SecondsToNextChange() const { return std::numeric_limits<double>::infinity(); }
     void FinishStartUp() {}
+    bool MayQuit() { return true; }
   };
   static_assert(Application<StandIn>);
 
@@ -101,6 +107,7 @@ class UiHarness : public HeadlessProgram, public imgui_hooks::ItemObserver {
   std::map<std::string, ImGuiID> lastLabels_;
   std::string texts_;
   std::string pendingText_;
+  bool ended_ = false;
 };
 
 }  // namespace lithona::test

@@ -49,6 +49,7 @@ std::optional<Database::Sample> SampleKeeper::Record(Database::Sample entry) {
   entry.id = Database::GenerateID();
   database_.AddSample(entry);
   history_.Done({"Recorded " + Describe(entry), {{std::nullopt, entry}}});
+  unsaved_.insert(entry.id);
   importReport_.clear();
   refusal_.clear();
   setAsideNotice_.clear();
@@ -69,10 +70,13 @@ bool SampleKeeper::Save() {
 bool SampleKeeper::Saved(bool saved) {
   NoteSetAside();
   if (!saved) {
-    saveProblem_ = std::string("Last sample not saved: ") + SDL_GetError() + ". It is kept in memory only.";
+    saveError_ = SDL_GetError();
+    saveProblem_ = "Last sample not saved: " + saveError_ + ". It is kept in memory only.";
     return false;
   }
   saveProblem_.clear();
+  saveError_.clear();
+  unsaved_.clear();
   return true;
 }
 
@@ -85,8 +89,25 @@ void SampleKeeper::Reload() {
   }
 }
 
+void SampleKeeper::Unsaved(const std::vector<SampleChange>& changes) {
+  for (const SampleChange& change : changes) {
+    if (change.before) unsaved_.insert(change.before->id);
+    if (change.after) unsaved_.insert(change.after->id);
+  }
+}
+
+SampleMap SampleKeeper::UnsavedSamples() const {
+  SampleMap samples;
+  for (const uint64_t id : unsaved_) {
+    if (const auto found = database_.samples.find(id); found != database_.samples.end())
+      samples.emplace(id, found->second);
+  }
+  return samples;
+}
+
 void SampleKeeper::Do(EditHistory::Step step) {
   ApplyChanges(database_, step.changes);
+  Unsaved(step.changes);
   history_.Done(std::move(step));
   importReport_.clear();
   refusal_.clear();
@@ -142,6 +163,8 @@ void SampleKeeper::Redo() {
 
 void SampleKeeper::Step(bool undo) {
   if (!(undo ? history_.CanUndo() : history_.CanRedo())) return;
+  // The step's samples, should it be applied and not saved.
+  const std::vector<SampleChange> changes = (undo ? history_.Latest() : history_.NextRedo())->changes;
   EditHistory::Outcome outcome = EditHistory::Outcome::kNothing;
   // Checked and written under the lock, on the file as it is now, so no
   // other window's change slips in between.
@@ -157,6 +180,7 @@ void SampleKeeper::Step(bool undo) {
       Save();
     }
   } else {
+    if (outcome == EditHistory::Outcome::kApplied) Unsaved(changes);
     Saved(saved);
   }
   importReport_.clear();

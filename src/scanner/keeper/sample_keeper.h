@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "database.h"
 #include "edit_history.h"
 #include "sample_file_sync.h"
+#include "sample_merge.h"
 
 namespace lithona {
 
@@ -73,6 +76,12 @@ class SampleKeeper {
   // Why the sample file could not be loaded or the last save failed, ended
   // by what that means for new samples; empty once a save succeeds.
   const std::string& SaveProblem() const { return saveProblem_; }
+  // Why the last save failed, the SDL error alone; empty once one succeeds.
+  const std::string& SaveError() const { return saveError_; }
+  // The samples recorded, imported or changed in this window since its last
+  // successful save, as the store holds them now: what the sample file
+  // lacks, and closing the window would lose. Empty while saves succeed.
+  SampleMap UnsavedSamples() const;
   // What the last dropped file brought, until the store changes otherwise.
   const std::string& ImportReport() const { return importReport_; }
   // Why the last undo or redo did nothing ("Not undone: another window
@@ -97,6 +106,8 @@ class SampleKeeper {
   void Step(bool undo);
   // Keeps what the last read of the file set aside in setAsideNotice_.
   void NoteSetAside();
+  // The samples of `changes` wait for the next successful save.
+  void Unsaved(const std::vector<SampleChange>& changes);
 
   Database& database_;
   // What this window last read from or wrote to the sample file; kept for
@@ -104,6 +115,10 @@ class SampleKeeper {
   SampleFileSync sampleFile_;
   EditHistory history_;
   std::string saveProblem_;
+  std::string saveError_;
+  // Ids of the samples changed since the last successful save; some may
+  // have left the store since.
+  std::unordered_set<uint64_t> unsaved_;
   std::string importReport_;
   std::string refusal_;
   std::string setAsideNotice_;

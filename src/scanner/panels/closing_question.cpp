@@ -25,24 +25,25 @@ void ClosingQuestion::Ask(std::string text) {
 ClosingQuestion::Answer ClosingQuestion::Draw() {
   if (!open) return Answer::kNone;
   if (!ImGui::IsPopupOpen(kTitle)) ImGui::OpenPopup(kTitle);
-  // As wide as the window's content and as tall as it needs, its top a
-  // third of the way down: what an answer adds (its outcome, below the
-  // answers) grows it downwards, and no answer moves under the pointer.
+  // As wide as the window's content and as tall as it needs, its bottom
+  // two thirds of the way down, where the answers are: the texts above them
+  // grow it upwards, so no answer moves under the pointer, whatever the
+  // reason or what an answer came to.
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
-  ImGui::SetNextWindowPos(ImVec2(viewport->GetCenter().x, viewport->Pos.y + viewport->Size.y / 3),
-                          ImGuiCond_Always, ImVec2(0.5f, 0.0f));
+  ImGui::SetNextWindowPos(ImVec2(viewport->GetCenter().x, viewport->Pos.y + viewport->Size.y * 2 / 3),
+                          ImGuiCond_Always, ImVec2(0.5f, 1.0f));
   ImGui::SetNextWindowSize(ImVec2(ImGui::GetContentRegionAvail().x, 0.0f));
   Answer answer = Answer::kNone;
   if (!ImGui::BeginPopupModal(kTitle, nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize))
     return answer;
   ImGui::TextWrapped("%s", question.c_str());
+  if (!outcome.empty()) WrappedRedText(outcome);
   const ImVec2 row(ImGui::GetContentRegionAvail().x, 0.0f);
   ImGui::BeginDisabled(waiting);
   if (ImGui::Button("Try again", row)) answer = Answer::kTryAgain;
   if (ImGui::Button("Save them to a file...", row)) answer = Answer::kSaveToFile;
   ImGui::EndDisabled();
   if (ImGui::Button("Close without them", row)) answer = Answer::kCloseWithout;
-  if (!outcome.empty()) WrappedRedText(outcome);
   if (answer == Answer::kNone && !waiting && ImGui::IsKeyPressed(ImGuiKey_Escape, false))
     answer = Answer::kBack;
   if (answer == Answer::kCloseWithout || answer == Answer::kBack) {

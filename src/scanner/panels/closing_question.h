@@ -16,9 +16,10 @@ struct ClosingQuestion {
   void Ask(std::string question);
   bool IsOpen() const { return open; }
 
-  // Draws the question, the answers "Try again", "Save them to a file..."
-  // and "Close without them", and what the last answer came to (`outcome`,
-  // in red); while `waiting` (a file dialog is open) the first two
+  // Draws the question, what the last answer came to (`outcome`, in red),
+  // and the answers "Try again", "Save them to a file..." and "Close
+  // without them", one a row at the bottom, which stay where they are
+  // whatever the texts above; while `waiting` (a file dialog is open) the first two
   // cannot be clicked. Returns the answer clicked in this frame; Escape is
   // kBack (back to the window). "Close without them" and Escape close the
   // question. Draw inside the UI window.

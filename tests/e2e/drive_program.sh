@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034,SC2154  # set by the script that sources it, used by it
 # Shared by the end-to-end scripts: the real program started on a virtual X
 # display (tools/x11_session.sh) and driven as a user would, with xdotool.
 # Set `program`, `data_dir` and `scale` (the display scale X11 reports,

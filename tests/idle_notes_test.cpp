@@ -1,9 +1,12 @@
 // The notes the idle panel shows above its statistics, on the headless UI:
-// lines of the sample file set aside, in the warning colour, until the next
-// recorded change; and where results start while a smaller value is typed.
+// lines of the sample file set aside (unreadable, or no window could have
+// recorded them), at start-up or from another window's file, in the warning
+// colour, until the next recorded change; and where results start while a
+// smaller value is typed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,8 +52,12 @@ TEST_F(IdleNotes, LinesSetAsideAtStartUpAreShownUntilTheNextRecordedChange) {
   const Case cases[] = {
       {"66000001 6100 2 Gold\nnot a record\n66000002 4200 1 Copper\nzz\n",
        "2 lines of data.txt could not be read; they are kept in data.txt.bak"},
+      // Lines no window could have recorded: no rock, a negative value or
+      // count, a material that is only blanks. Copper keeps its value.
+      {"66000002 4200 1 Copper\n3b 12000 0 Copper\n3c -4200 1 Copper\n3d 8400 -2 Copper\n3e 4200 1  \n",
+       "4 lines of data.txt could not be read; they are kept in data.txt.bak.2"},
       {"66000001 6100 2 Gold\n12 x Gold\n",
-       "1 line of data.txt could not be read; it is kept in data.txt.bak.2"},
+       "1 line of data.txt could not be read; it is kept in data.txt.bak.3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
@@ -58,6 +65,11 @@ TEST_F(IdleNotes, LinesSetAsideAtStartUpAreShownUntilTheNextRecordedChange) {
     EXPECT_TRUE(Shows(c.note)) << ui.Texts();
     EXPECT_TRUE(ui.storage.Exists(c.note.substr(c.note.rfind(' ') + 1)));
     EXPECT_GT(OrangePixels(), 100);
+    for (const auto& [name, profile] : ui.scanner->database.profiles)
+      EXPECT_TRUE(std::isfinite(profile.Mean())) << name;
+    if (ui.scanner->database.profiles.count("Copper")) {
+      EXPECT_DOUBLE_EQ(ui.scanner->database.profiles.at("Copper").Mean(), 4200.0);
+    }
     // Still there after a while: only a change of the store ends it.
     ui.Frames(3);
     EXPECT_TRUE(Shows(c.note)) << ui.Texts();
@@ -70,6 +82,22 @@ TEST_F(IdleNotes, LinesSetAsideAtStartUpAreShownUntilTheNextRecordedChange) {
     EXPECT_FALSE(Shows("could not be read")) << ui.Texts();
     EXPECT_EQ(OrangePixels(), 0);
   }
+}
+
+// Lines set aside when another window's file is taken in say so too.
+TEST_F(IdleNotes, LinesSetAsideFromAnotherWindowsFileAreShown) {
+  ui.storage.Write(kSampleFileName, "66000002 4200 1 Copper\n");
+  ui.scanner = std::make_unique<Lithona>(ui.engine->renderer);
+  ui.Frame();
+  EXPECT_FALSE(Shows("could not be read")) << ui.Texts();
+  ui.storage.Write(kSampleFileName, "66000002 4200 1 Copper\n66000003 8400 2 Copper\n3b 12000 0 Copper\n");
+  SDL_Event event{};
+  event.type = SDL_EVENT_WINDOW_FOCUS_GAINED;
+  event.window.windowID = SDL_GetWindowID(ui.engine->window);
+  SDL_PushEvent(&event);
+  ui.Frames(2);
+  EXPECT_EQ(ui.scanner->database.samples.size(), 2u);
+  EXPECT_TRUE(Shows("1 line of data.txt could not be read; it is kept in data.txt.bak")) << ui.Texts();
 }
 
 TEST_F(IdleNotes, AValueBelow3001SaysWhereResultsStart) {

@@ -4,7 +4,6 @@
 // fields as if typed.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,18 +26,6 @@ class Alternatives : public ::testing::Test {
     for (const char digit : digits)
       ui.PressKey(SDLK_0 + (digit - '0'));
   }
-  // The alternatives' buttons as drawn, top to bottom.
-  std::vector<std::string> Shown(const std::vector<std::string>& labels) const {
-    std::vector<std::pair<float, std::string>> shown;
-    for (const std::string& label : labels)
-      if (const std::optional<ImRect> box = ui.ItemRect(label)) shown.emplace_back(box->Min.y, label);
-    std::sort(shown.begin(), shown.end());
-    std::vector<std::string> order;
-    for (const auto& [y, label] : shown)
-      order.push_back(label);
-    return order;
-  }
-
   CaptureStderr trace;
   CaptureSdlLog platformLog;
   UiHarness ui;
@@ -55,7 +42,7 @@ TEST_F(Alternatives, AnAmbiguousReadingShowsBothAndAClickTakesTheOther) {
   const std::string copper = "or 4x Copper, 0.00 %";
   const std::string silver = "or 3x Silver, 0.00 %";
   const std::string other = winner == "Copper" ? silver : copper;
-  EXPECT_EQ(Shown({copper, silver}), std::vector<std::string>{other});
+  EXPECT_EQ(ui.DrawnTopToBottom({copper, silver}), std::vector<std::string>{other});
   // The proposal and its trace line stay the best one's.
   EXPECT_NE(
       trace.Text().find("Likely " + std::to_string(ui.scanner->quantity) + "x " + winner + " (error 0%)"),
@@ -69,7 +56,8 @@ TEST_F(Alternatives, AnAmbiguousReadingShowsBothAndAClickTakesTheOther) {
   EXPECT_EQ(ui.scanner->scanValue, 16800);
   // Now the best one is the other.
   ui.Frame();
-  EXPECT_EQ(Shown({copper, silver}), std::vector<std::string>{winner == "Copper" ? copper : silver});
+  EXPECT_EQ(ui.DrawnTopToBottom({copper, silver}),
+            std::vector<std::string>{winner == "Copper" ? copper : silver});
 
   ASSERT_TRUE(ui.ClickItem("Add"));
   ui.Frame();
@@ -95,7 +83,8 @@ TEST_F(Alternatives, AtMostThreeBestFirst) {
   EXPECT_EQ(ui.scanner->material, "Copper");
   const std::vector<std::string> labels = {"or 3x Silver, 0.02 %", "or 2x Iron, 0.02 %", "or 1x Tin, 0.04 %",
                                            "or 5x Lead, 0.06 %"};
-  EXPECT_EQ(Shown(labels), std::vector<std::string>(labels.begin(), labels.begin() + 3)) << ui.Texts();
+  EXPECT_EQ(ui.DrawnTopToBottom(labels), std::vector<std::string>(labels.begin(), labels.begin() + 3))
+      << ui.Texts();
 
   // The rows below keep their place at the bottom, and the rock, smaller,
   // stays above them.
@@ -113,7 +102,7 @@ TEST_F(Alternatives, AtMostThreeBestFirst) {
   // No alternative, no row: the rock has its whole size.
   ui.PressKey(SDLK_ESCAPE);
   Type("16900");
-  EXPECT_TRUE(Shown(labels).empty());
+  EXPECT_TRUE(ui.DrawnTopToBottom(labels).empty());
   EXPECT_FLOAT_EQ(DrawnRockImages(*ui.scanner).front().rect.GetHeight(), 256.0f);
 }
 

@@ -41,17 +41,6 @@ class Learned : public ::testing::Test {
     return std::find(lines.begin(), lines.end(), record) != lines.end();
   }
   bool Shows(const std::string& part) const { return ui.Texts().find(part) != std::string::npos; }
-  // The names of the list's rows as drawn, top to bottom.
-  std::vector<std::string> RowsShown(const std::vector<std::string>& names) const {
-    std::vector<std::pair<float, std::string>> shown;
-    for (const std::string& name : names)
-      if (const std::optional<ImRect> box = ui.ItemRect(name)) shown.emplace_back(box->Min.y, name);
-    std::sort(shown.begin(), shown.end());
-    std::vector<std::string> order;
-    for (const auto& [y, name] : shown)
-      order.push_back(name);
-    return order;
-  }
   void OpenMaterial(const std::string& name) {
     ASSERT_TRUE(ui.ClickItem(name)) << name << " has no row";
     ui.Frame();
@@ -90,7 +79,7 @@ const Sample kZinc{Id(0x66000006, 6), 5020, 1, "Zinc"};  // 0.4 % above Tin: not
 
 TEST_F(Learned, ListShowsEveryMaterialByPerRockValueAndMarksNeighboursTooClose) {
   Seed({kZinc, kGold1, kIron, kGld, kTin, kGold2});
-  EXPECT_EQ(RowsShown({"Gold", "Gld", "Iron", "Tin", "Zinc"}),
+  EXPECT_EQ(ui.DrawnTopToBottom({"Gold", "Gld", "Iron", "Tin", "Zinc"}),
             (std::vector<std::string>{"Gold", "Gld", "Iron", "Tin", "Zinc"}));
   // Swatch, name, per-rock value as prediction rounds it, samples, spread
   // (none for one sample) and the mark.
@@ -170,7 +159,7 @@ TEST_F(Learned, ViewsFollowAStoreThatChangedUnderThem) {
   ui.scanner->database = std::move(merged);
   ui.Frames(2);
   EXPECT_FALSE(ui.scanner->materialView.IsOpen()) << "Gld is gone";
-  EXPECT_EQ(RowsShown({"Gold", "Gld", "Iron", "Tin"}), (std::vector<std::string>{"Gold", "Tin"}));
+  EXPECT_EQ(ui.DrawnTopToBottom({"Gold", "Gld", "Iron", "Tin"}), (std::vector<std::string>{"Gold", "Tin"}));
 }
 
 TEST_F(Learned, SampleRowsAreNewestFirstAndHoveringARowHighlightsItsDot) {

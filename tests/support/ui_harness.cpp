@@ -1,5 +1,6 @@
 #include "ui_harness.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace lithona::test {
@@ -151,6 +152,17 @@ std::optional<ImRect> UiHarness::ItemRect(ImGuiID id) const {
   const auto box = lastBoxes_.find(id);
   if (box == lastBoxes_.end()) return std::nullopt;
   return box->second;
+}
+
+std::vector<std::string> UiHarness::DrawnTopToBottom(const std::vector<std::string>& labels) const {
+  std::vector<std::pair<float, std::string>> drawn;
+  for (const std::string& label : labels)
+    if (const std::optional<ImRect> box = ItemRect(label)) drawn.emplace_back(box->Min.y, label);
+  std::sort(drawn.begin(), drawn.end());
+  std::vector<std::string> order;
+  for (const auto& [y, label] : drawn)
+    order.push_back(label);
+  return order;
 }
 
 SDL_Color UiHarness::Pixel(int x, int y) {

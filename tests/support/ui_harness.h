@@ -69,6 +69,8 @@ class UiHarness : public HeadlessProgram, public imgui_hooks::ItemObserver {
   // frame.
   std::optional<ImRect> ItemRect(const std::string& label) const;
   std::optional<ImRect> ItemRect(ImGuiID id) const;
+  // Those of `labels` whose items the last frame drew, top to bottom.
+  std::vector<std::string> DrawnTopToBottom(const std::vector<std::string>& labels) const;
   // Every text drawn in the last frame, one per line.
   std::string Texts() const { return texts_; }
   // The rendered pixel at (x, y) of the last frame, as RGBA bytes.

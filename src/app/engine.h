@@ -34,12 +34,12 @@ class Engine {
 
   // Runs until the UI window is closed or the platform asks to quit, and
   // the application agrees (Ending); the frame in progress is still drawn
-  // and presented. A frame is drawn only
-  // when the picture may change: for an input (and a few frames after it,
-  // while hover and layout settle), when `app.SecondsToNextChange()` has run
-  // out (a rock frame, the glow), or when the caret of an edited field
-  // blinks. In between the loop waits for the next event or that deadline.
-  // After the first frame it calls `app.FinishStartUp()`.
+  // and presented. A frame is drawn only when the picture may change: for
+  // an input (and a few frames after it, while hover and layout settle),
+  // when `app.SecondsToNextChange()` has run out (a rock frame, the glow),
+  // or when the caret of an edited field blinks. In between the loop waits
+  // for the next event or that deadline. After the first frame it calls
+  // `app.FinishStartUp()`.
   template <Application App>
   void Run(App& app);
 

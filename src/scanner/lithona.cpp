@@ -29,6 +29,17 @@ namespace {
 
 constexpr int32_t kFirstPredictedScan = 3000;
 
+// The digit a key types into the scan value: those of the main row, and
+// those of the number pad while Num Lock is on (off, they are the pad's
+// arrows and Home, End, ..., which the scan value has no use for).
+std::optional<int> TypedDigit(const SDL_KeyboardEvent& key) {
+  if (key.key >= SDLK_0 && key.key <= SDLK_9) return static_cast<int>(key.key - SDLK_0);
+  if ((key.mod & SDL_KMOD_NUM) == 0) return std::nullopt;
+  if (key.key >= SDLK_KP_1 && key.key <= SDLK_KP_9) return static_cast<int>(key.key - SDLK_KP_1) + 1;
+  if (key.key == SDLK_KP_0) return 0;
+  return std::nullopt;
+}
+
 }  // namespace
 
 //-----------------------------------------------------------------------------
@@ -75,21 +86,6 @@ void Lithona::HandleEvent(const SDL_Event& event) {
       break;
   }
 }
-
-namespace {
-
-// The digit a key types into the scan value: those of the main row, and
-// those of the number pad while Num Lock is on (off, they are the pad's
-// arrows and Home, End, ..., which the scan value has no use for).
-std::optional<int> TypedDigit(const SDL_KeyboardEvent& key) {
-  if (key.key >= SDLK_0 && key.key <= SDLK_9) return static_cast<int>(key.key - SDLK_0);
-  if ((key.mod & SDL_KMOD_NUM) == 0) return std::nullopt;
-  if (key.key >= SDLK_KP_1 && key.key <= SDLK_KP_9) return static_cast<int>(key.key - SDLK_KP_1) + 1;
-  if (key.key == SDLK_KP_0) return 0;
-  return std::nullopt;
-}
-
-}  // namespace
 
 void Lithona::PressKey(const SDL_KeyboardEvent& key) {
   if (key.key == SDLK_Z && (key.mod & SDL_KMOD_CTRL) != 0) {
@@ -145,7 +141,6 @@ std::string Lithona::AddSample() {
 
 //-----------------------------------------------------------------------------
 // [SECTION] Drawing, and which view shows
-// [SECTION] Closing
 //-----------------------------------------------------------------------------
 
 void Lithona::RenderContents() {
@@ -249,23 +244,25 @@ void Lithona::Answer(ClosingQuestion::Answer answer) {
     case ClosingQuestion::Answer::kSaveToFile:
       closing.waiting = true;
       dialogs.Ask(FileDialogKind::kSave, window_, "unsaved-samples.txt",
-                  [this](const FileDialogAnswer& file) {
-                    closing.waiting = false;
-                    if (file.path) {
-                      if (ExportSampleFile(*file.path, keeper.UnsavedSamples())) {
-                        EndRun();
-                      } else {
-                        closing.outcome = "Could not write " + *file.path + ": " + SDL_GetError();
-                      }
-                    } else if (!file.error.empty()) {
-                      closing.outcome = "No file dialog could be shown: " + file.error;
-                    }
-                  });
+                  [this](const FileDialogAnswer& file) { SaveUnsavedTo(file); });
       break;
     case ClosingQuestion::Answer::kCloseWithout:
       EndRun();
       break;
   }
+}
+
+void Lithona::SaveUnsavedTo(const FileDialogAnswer& file) {
+  closing.waiting = false;
+  if (file.path) {
+    if (ExportSampleFile(*file.path, keeper.UnsavedSamples())) {
+      EndRun();
+    } else {
+      closing.outcome = "Could not write " + *file.path + ": " + SDL_GetError();
+    }
+  } else if (!file.error.empty()) {
+    closing.outcome = "No file dialog could be shown: " + file.error;
+  }  // else cancelled: the question stays
 }
 
 void Lithona::EndRun() {

@@ -127,6 +127,9 @@ class Lithona {
   void Answer(ClosingQuestion::Answer answer);
   // Asks the closing question anew: how many samples are not saved and why.
   void AskAboutUnsaved();
+  // The save dialog's answer: the samples not saved written to the file
+  // chosen (the run then ends), or why not on the question.
+  void SaveUnsavedTo(const FileDialogAnswer& file);
   // Ends the run: a quit request that MayQuit then agrees to.
   void EndRun();
 

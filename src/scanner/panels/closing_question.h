@@ -18,8 +18,8 @@ struct ClosingQuestion {
 
   // Draws the question, what the last answer came to (`outcome`, in red),
   // and the answers "Try again", "Save them to a file..." and "Close
-  // without them", one a row at the bottom, which stay where they are
-  // whatever the texts above; while `waiting` (a file dialog is open) the first two
+  // without them", one a row at the bottom, where they stay whatever the
+  // texts above; while `waiting` (a file dialog is open) the first two
   // cannot be clicked. Returns the answer clicked in this frame; Escape is
   // kBack (back to the window). "Close without them" and Escape close the
   // question. Draw inside the UI window.

@@ -64,8 +64,18 @@ class UiHarness : public HeadlessProgram, public imgui_hooks::ItemObserver {
   // frame.
   std::optional<ImRect> ItemRect(const std::string& label) const;
   std::optional<ImRect> ItemRect(ImGuiID id) const;
+  // The header of column `column` of the table `table` (its str_id) in the
+  // program's UI window, as laid out in the last frame: Dear ImGui reports
+  // no label for a table's headers.
+  std::optional<ImRect> TableHeaderRect(const char* table, int column) const;
+  // Of the items with these labels, those drawn in the last frame, top to
+  // bottom.
+  std::vector<std::string> LabelsTopToBottom(const std::vector<std::string>& labels) const;
   // Every text drawn in the last frame, one per line.
   std::string Texts() const { return texts_; }
+  // The tooltip shown in the last frame, where it was drawn; nothing when
+  // none was.
+  std::optional<ImRect> TooltipRect() const;
   // The rendered pixel at (x, y) of the last frame, as RGBA bytes.
   SDL_Color Pixel(int x, int y);
   // The rendered pixels of `area` in the last frame, row by row, as RGBA
@@ -84,6 +94,7 @@ class UiHarness : public HeadlessProgram, public imgui_hooks::ItemObserver {
 
     void HandleEvent(const SDL_Event&) {}
     void RenderContents() { contents(); }
+    float RenderTitleBar(float right) { return right; }
     double SecondsToNextChange() const { return std::numeric_limits<double>::infinity(); }
     void FinishStartUp() {}
   };

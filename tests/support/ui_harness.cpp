@@ -1,5 +1,6 @@
 #include "ui_harness.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace lithona::test {
@@ -150,6 +151,34 @@ std::optional<ImRect> UiHarness::ItemRect(ImGuiID id) const {
   const auto box = lastBoxes_.find(id);
   if (box == lastBoxes_.end()) return std::nullopt;
   return box->second;
+}
+
+std::vector<std::string> UiHarness::LabelsTopToBottom(const std::vector<std::string>& labels) const {
+  std::vector<std::pair<float, std::string>> drawn;
+  for (const std::string& label : labels)
+    if (const std::optional<ImRect> box = ItemRect(label)) drawn.emplace_back(box->Min.y, label);
+  std::sort(drawn.begin(), drawn.end());
+  std::vector<std::string> order;
+  for (const auto& [y, label] : drawn)
+    order.push_back(label);
+  return order;
+}
+
+std::optional<ImRect> UiHarness::TableHeaderRect(const char* table, int column) const {
+  ImGuiWindow* window = ImGui::FindWindowByName(engine->title.c_str());
+  const ImGuiTable* found = window ? ImGui::TableFindByID(window->GetID(table)) : nullptr;
+  if (!found || column < 0 || column >= found->ColumnsCount) return std::nullopt;
+  const ImGuiTableColumn& header = found->Columns[column];
+  const float top = found->OuterRect.Min.y;
+  return ImRect(header.MinX, top, header.MaxX,
+                top + ImGui::GetTextLineHeight() + 2 * ImGui::GetStyle().CellPadding.y);
+}
+
+std::optional<ImRect> UiHarness::TooltipRect() const {
+  for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+    if ((window->Flags & ImGuiWindowFlags_Tooltip) && window->Active)
+      return ImRect(window->Pos, ImVec2(window->Pos.x + window->Size.x, window->Pos.y + window->Size.y));
+  return std::nullopt;
 }
 
 SDL_Color UiHarness::Pixel(int x, int y) {

@@ -124,6 +124,30 @@ TEST(TitleBar, AClickOnTheBarDoesNothing) {
 }
 
 //-----------------------------------------------------------------------------
+// Messages
+//-----------------------------------------------------------------------------
+
+// "Gold is known: press Add again ..." wraps over two lines under the rock,
+// where one was planned for: the rows still end at the window's bottom.
+TEST(Messages, AReasonThatWrapsUnderTheRockAddsNoScrollBar) {
+  CaptureStderr trace;
+  UiHarness ui;
+  ui.scanner->database.AddSample({0x6600000100000001, 3055, 1, "Gold"});
+  ui.scanner->scanValue = 3055;
+  ui.scanner->PredictType();
+  ui.Frame();
+  ASSERT_TRUE(ui.ClickItem("##material"));
+  ui.TypeText("gold");
+  ASSERT_TRUE(ui.ClickItem("Add"));
+  ui.Frames(3);
+  ASSERT_TRUE(Shows(ui, "Gold is known: press Add again")) << ui.Texts();
+  const ImGuiWindow* window = ImGui::FindWindowByName("Lithona");
+  EXPECT_FALSE(window->ScrollbarY);
+  EXPECT_EQ(window->ScrollMax.y, 0.0f);
+  EXPECT_LE(ui.ItemRect("Add")->Max.y, static_cast<float>(ui.engine->height));
+}
+
+//-----------------------------------------------------------------------------
 // The settings file
 //-----------------------------------------------------------------------------
 

@@ -79,6 +79,12 @@ bool Engine::Start(const WindowPlacement& placement) {
   if (scale != 1.0f && !remembered)
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   SDL_ShowWindow(window);
+  // Asked once more now that it is shown: SDL 3.2 on X11 can read the
+  // first configure events of a window that the window manager takes into a
+  // frame as if made in the frame, and then reports twice the position (seen
+  // with openbox at a scale of 2), which the next run would open at. The
+  // window manager's answer to this request puts SDL's record right.
+  if (remembered) SDL_SetWindowPosition(window, placement.position->x, placement.position->y);
   return true;
 }
 
@@ -186,10 +192,12 @@ void Engine::FollowTitleBarDrag(const SDL_Event& event) {
     case SDL_EVENT_MOUSE_BUTTON_DOWN: {
       const SDL_Point at{static_cast<int>(event.button.x), static_cast<int>(event.button.y)};
       if (event.button.button != SDL_BUTTON_LEFT || HitArea(at) != SDL_HITTEST_DRAGGABLE) return;
-      SDL_Point windowAt{};
-      SDL_GetWindowPosition(window, &windowAt.x, &windowAt.y);
+      // Where the window is, from where the press was in it: SDL's own
+      // record of the position can lag behind the window manager's.
+      const SDL_FPoint on = pointer();
       drag_.threshold = kDragThreshold * scale;
-      drag_.Press(pointer(), windowAt);
+      drag_.Press(on, SDL_Point{static_cast<int>(std::lround(on.x - event.button.x)),
+                                static_cast<int>(std::lround(on.y - event.button.y))});
       return;
     }
     case SDL_EVENT_MOUSE_MOTION:

@@ -69,7 +69,15 @@ float PinnedRowsHeight(int rows, int gaps) {
 }
 
 void PinToBottom(float height) {
-  ImGui::Dummy(ImVec2(0.0f, ImGui::GetContentRegionAvail().y - height));
+  const float room = ImGui::GetContentRegionAvail().y - height;
+  if (room >= 0.0f) {
+    ImGui::Dummy(ImVec2(0.0f, room));
+    return;
+  }
+  // Rows taller than the room left (a reason wrapped over two lines under
+  // the rock) go up over what is above them, the rock's clear margin,
+  // rather than past the window's bottom, where they would add a scroll bar.
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + room);
 }
 
 }  // namespace lithona

@@ -81,7 +81,9 @@ void TextFitted(const std::string& text, float width);
 float PinnedRowsHeight(int rows, int gaps);
 
 // A spacer that leaves `height` of the window's remaining content region below
-// it, so that what follows sits at the bottom.
+// it, so that what follows sits at the bottom; when less than `height` is
+// left, what follows is moved up over what is above it instead, so that it
+// still ends at the bottom.
 void PinToBottom(float height);
 
 }  // namespace lithona

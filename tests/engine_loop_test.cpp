@@ -215,6 +215,7 @@ class SteppedClock {
       return now_;
     };
     engine.waitForEvent = [this](int32_t ms) {
+      ++waits_;
       if (ms != Engine::kNoDeadline) {
         Advance(static_cast<uint64_t>(ms));
       } else if (!planned_.empty()) {
@@ -231,6 +232,8 @@ class SteppedClock {
   }
   void At(uint64_t ms, const SDL_Event& event) { planned_.emplace(start_ + ms, event); }
   uint64_t FramesDrawn() const { return engine_.framesDrawn - firstFrame_; }
+  // How many times the loop waited for an event.
+  int Waits() const { return waits_; }
 
  private:
   static SDL_Event Quit() {
@@ -251,6 +254,7 @@ class SteppedClock {
   static constexpr uint64_t start_ = 100000;
   uint64_t now_ = start_;
   uint64_t firstFrame_ = 0;
+  int waits_ = 0;
   std::multimap<uint64_t, SDL_Event> planned_;
 };
 
@@ -264,6 +268,16 @@ TEST_F(IdleLoop, DrawsNothingWhileNothingHappens) {
   ui.engine->Run(app);
   // A few frames to settle, then wait until the quit request's last frame.
   EXPECT_LE(app.frames, Engine::kSettleFrames + 2);
+}
+
+// Nothing to draw and nothing due: one wait until the next event, not a
+// look at the queue every few milliseconds.
+TEST_F(IdleLoop, WaitsForTheNextEventWithoutLookingAgainAndAgain) {
+  SteppedClock clock(*ui.engine, 10000);
+  clock.At(4000, Key(SDLK_5));
+  ui.engine->Run(app);
+  EXPECT_EQ(app.keys, std::vector<SDL_Keycode>{SDLK_5});
+  EXPECT_LE(clock.Waits(), 2);
 }
 
 TEST_F(IdleLoop, FinishesTheStartUpOnceTheFirstFrameIsPresented) {

@@ -27,17 +27,11 @@ class View : public ::testing::Test {
  protected:
   View() { ui.Frame(); }
 
-  void Seed(const std::vector<Database::Sample>& samples) {
-    for (const Database::Sample& sample : samples)
-      ui.scanner->database.AddSample(sample);
-    ui.Frame();
-  }
   void Open(const std::string& name) {
     ASSERT_TRUE(ui.ClickItem(name)) << name << " has no row\n" << ui.Texts();
     ui.Frame();
     ASSERT_TRUE(ui.scanner->materialView.IsOpen());
   }
-  bool Shows(const std::string& part) const { return ui.Texts().find(part) != std::string::npos; }
   bool ShowsLine(const std::string& line) const {
     for (const std::string& shown : Lines(ui.Texts()))
       if (shown == line) return true;
@@ -62,27 +56,27 @@ TEST_F(View, TodaysSamplesShowTheirTimeOlderOnesTheirIsoDate) {
   const time_t now = std::time(nullptr);
   const time_t longAgo = 1711195200;  // March 2024
   const time_t lastYear = now - 400 * 86400;
-  Seed({{IdAt(static_cast<uint64_t>(now), 1), 6100, 2, "Gold"},
-        {IdAt(static_cast<uint64_t>(longAgo), 2), 3050, 1, "Gold"},
-        {IdAt(static_cast<uint64_t>(lastYear), 3), 3052, 1, "Gold"}});
+  ui.AddSamples({{IdAt(static_cast<uint64_t>(now), 1), 6100, 2, "Gold"},
+                 {IdAt(static_cast<uint64_t>(longAgo), 2), 3050, 1, "Gold"},
+                 {IdAt(static_cast<uint64_t>(lastYear), 3), 3052, 1, "Gold"}});
   Open("Gold");
-  EXPECT_TRUE(Shows("| " + LocalDate(now, "%H:%M") + " | 6100 / 2 |")) << ui.Texts();
-  EXPECT_TRUE(Shows("| " + LocalDate(longAgo, "%Y-%m-%d") + " | 3050 / 1 |")) << ui.Texts();
-  EXPECT_TRUE(Shows("| " + LocalDate(lastYear, "%Y-%m-%d") + " | 3052 / 1 |")) << ui.Texts();
+  EXPECT_TRUE(ui.Shows("| " + LocalDate(now, "%H:%M") + " | 6100 / 2 |")) << ui.Texts();
+  EXPECT_TRUE(ui.Shows("| " + LocalDate(longAgo, "%Y-%m-%d") + " | 3050 / 1 |")) << ui.Texts();
+  EXPECT_TRUE(ui.Shows("| " + LocalDate(lastYear, "%Y-%m-%d") + " | 3052 / 1 |")) << ui.Texts();
 }
 
 TEST_F(View, ThePlotsEndsAreLabelledWithTheirValues) {
   // Per rock 3050, 3061 and an outlier at 3200: the plot runs from the
   // smallest to the largest.
-  Seed({{IdAt(0x66000001, 1), 6100, 2, "Gold"},
-        {IdAt(0x66000002, 2), 9183, 3, "Gold"},
-        {IdAt(0x66000003, 3), 3200, 1, "Gold"}});
+  ui.AddSamples({{IdAt(0x66000001, 1), 6100, 2, "Gold"},
+                 {IdAt(0x66000002, 2), 9183, 3, "Gold"},
+                 {IdAt(0x66000003, 3), 3200, 1, "Gold"}});
   Open("Gold");
   EXPECT_TRUE(ShowsLine("3050 3200")) << ui.Texts();
   // Close together, the plot still spans the band that predictions accept
   // around the mean (3056 rounded): 0.4 % on either side.
   ui.PressKey(SDLK_ESCAPE);
-  Seed({{IdAt(0x66000004, 4), 4000, 1, "Iron"}, {IdAt(0x66000005, 5), 4002, 1, "Iron"}});
+  ui.AddSamples({{IdAt(0x66000004, 4), 4000, 1, "Iron"}, {IdAt(0x66000005, 5), 4002, 1, "Iron"}});
   Open("Iron");
   EXPECT_TRUE(ShowsLine("3985 4017")) << ui.Texts();
 }
@@ -90,16 +84,16 @@ TEST_F(View, ThePlotsEndsAreLabelledWithTheirValues) {
 // Ctrl+Z undoes the newest change whichever material it touched: the view
 // shows which, and offers Undo and Redo as the list does.
 TEST_F(View, TheUndoLineShowsWhileAMaterialIsOpen) {
-  Seed({{IdAt(0x66000001, 1), 6100, 2, "Gold"}, {IdAt(0x66000002, 2), 4000, 1, "Iron"}});
+  ui.AddSamples({{IdAt(0x66000001, 1), 6100, 2, "Gold"}, {IdAt(0x66000002, 2), 4000, 1, "Iron"}});
   ui.scanner->keeper.Remove(IdAt(0x66000002, 2));
   ui.Frame();
   Open("Gold");
-  EXPECT_TRUE(Shows("Removed 1x Iron (4000)")) << ui.Texts();
+  EXPECT_TRUE(ui.Shows("Removed 1x Iron (4000)")) << ui.Texts();
   ASSERT_TRUE(ui.ClickItem("Undo"));
   ui.Frame();
   EXPECT_EQ(ui.scanner->database.samples.count(IdAt(0x66000002, 2)), 1u);
   EXPECT_TRUE(ui.scanner->materialView.IsOpen());
-  EXPECT_TRUE(Shows("Undone: Removed 1x Iron (4000)")) << ui.Texts();
+  EXPECT_TRUE(ui.Shows("Undone: Removed 1x Iron (4000)")) << ui.Texts();
   ASSERT_TRUE(ui.ClickItem("Redo"));
   ui.Frame();
   EXPECT_EQ(ui.scanner->database.samples.count(IdAt(0x66000002, 2)), 0u);
@@ -108,20 +102,20 @@ TEST_F(View, TheUndoLineShowsWhileAMaterialIsOpen) {
 // A long change's name is cut to leave its buttons inside the window.
 TEST_F(View, ALongUndoLineKeepsItsButtonsInsideTheWindow) {
   const std::string from = "A Material Whose Name Runs On And On";
-  Seed({{IdAt(0x66000001, 1), 6100, 2, from}, {IdAt(0x66000002, 2), 4000, 1, "Iron"}});
+  ui.AddSamples({{IdAt(0x66000001, 1), 6100, 2, from}, {IdAt(0x66000002, 2), 4000, 1, "Iron"}});
   ui.scanner->keeper.Rename(from, "Another Long Name For The Same Ore");
   ui.Frame();
   Open("Iron");
   const ImRect undo = *ui.ItemRect("Undo");
   EXPECT_LE(undo.Max.x, static_cast<float>(ui.engine->width));
-  EXPECT_FALSE(Shows("Renamed " + from)) << ui.Texts();
-  EXPECT_TRUE(Shows("Renamed A Material")) << ui.Texts();
+  EXPECT_FALSE(ui.Shows("Renamed " + from)) << ui.Texts();
+  EXPECT_TRUE(ui.Shows("Renamed A Material")) << ui.Texts();
 }
 
 TEST_F(View, AMergeQuestionWrapsInsideTheWindowWithoutAScrollBar) {
-  Seed({{IdAt(0x66000001, 1), 6100, 2, "Gold"},
-        {IdAt(0x66000002, 2), 9183, 3, "Gold"},
-        {IdAt(0x66000003, 3), 3067, 1, "Gld"}});
+  ui.AddSamples({{IdAt(0x66000001, 1), 6100, 2, "Gold"},
+                 {IdAt(0x66000002, 2), 9183, 3, "Gold"},
+                 {IdAt(0x66000003, 3), 3067, 1, "Gld"}});
   ui.scanner->keeper.Remove(IdAt(0x66000002, 2));  // an undo line too
   ui.Frame();
   Open("Gld");
@@ -129,7 +123,7 @@ TEST_F(View, AMergeQuestionWrapsInsideTheWindowWithoutAScrollBar) {
   ui.TypeText("gold");
   ui.PressKey(SDLK_RETURN);
   ui.Frames(3);
-  ASSERT_TRUE(Shows("Gold is known: merge the 1 sample of Gld into Gold")) << ui.Texts();
+  ASSERT_TRUE(ui.Shows("Gold is known: merge the 1 sample of Gld into Gold")) << ui.Texts();
   EXPECT_FALSE(MainWindow()->ScrollbarY);
   EXPECT_EQ(MainWindow()->ScrollMax.y, 0.0f);
   EXPECT_LE(ui.ItemRect("Cancel")->Max.y, static_cast<float>(ui.engine->height));
@@ -137,17 +131,14 @@ TEST_F(View, AMergeQuestionWrapsInsideTheWindowWithoutAScrollBar) {
 
 TEST_F(View, TheRemoveButtonsTooltipStaysInsideTheWindow) {
   const Database::Sample gold{IdAt(0x66000001, 1), 6100, 2, "Gold"};
-  Seed({gold});
+  ui.AddSamples({gold});
   Open("Gold");
   char label[32];
   std::snprintf(label, sizeof label, "X##%llx", static_cast<unsigned long long>(gold.id));
   ui.MoveMouse(ui.ItemRect(label)->GetCenter());
   ui.Frame();
-  ASSERT_TRUE(Shows("Remove this sample")) << ui.Texts();
-  const std::optional<ImRect> tip = ui.TooltipRect();
-  ASSERT_TRUE(tip);
-  EXPECT_GE(tip->Min.x, 0.0f);
-  EXPECT_LE(tip->Max.x, static_cast<float>(ui.engine->width));
+  ASSERT_TRUE(ui.Shows("Remove this sample")) << ui.Texts();
+  EXPECT_TRUE(ui.TooltipInsideWindow());
 }
 
 // Dialogs answered by a stand-in, as in transfers_ui_test.cpp.
@@ -162,9 +153,9 @@ TEST_F(View, ExportWritesTheOpenMaterialsSamplesAlone) {
   const ShowFileDialogFunction previous = ShowFileDialog;
   ShowFileDialog = AnswerWithExportFile;
   exportTo = (ui.storage.Root() / "gold.txt").string();
-  Seed({{IdAt(0x66000002, 2), 9183, 3, "Gold"},
-        {IdAt(0x66000001, 1), 6100, 2, "Gold"},
-        {IdAt(0x66000003, 3), 4000, 1, "Iron"}});
+  ui.AddSamples({{IdAt(0x66000002, 2), 9183, 3, "Gold"},
+                 {IdAt(0x66000001, 1), 6100, 2, "Gold"},
+                 {IdAt(0x66000003, 3), 4000, 1, "Iron"}});
   Open("Gold");
   ASSERT_TRUE(ui.ClickItem("Export..."));
   ui.Frames(2);
@@ -172,7 +163,7 @@ TEST_F(View, ExportWritesTheOpenMaterialsSamplesAlone) {
   std::ifstream in(exportTo);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
             "6600000100000001 6100 2 Gold\n6600000200000002 9183 3 Gold\n");
-  EXPECT_TRUE(Shows("2 samples exported to gold.txt")) << ui.Texts();
+  EXPECT_TRUE(ui.Shows("2 samples exported to gold.txt")) << ui.Texts();
 }
 
 }  // namespace

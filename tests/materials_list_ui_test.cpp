@@ -22,19 +22,13 @@ class MaterialsList : public ::testing::Test {
  protected:
   MaterialsList() { ui.Frame(); }
 
-  void Seed(const std::vector<Database::Sample>& samples) {
-    for (const Database::Sample& sample : samples)
-      ui.scanner->database.AddSample(sample);
-    ui.Frames(2);
-  }
   // Materials M00 to M<count - 1>, one sample each, 10 apart per rock.
   void SeedMany(int count) {
     std::vector<Database::Sample> samples;
     for (int i = 0; i < count; ++i)
       samples.push_back({Id(100 + i), 3000 + 10 * i, 1, (i < 10 ? "M0" : "M") + std::to_string(i)});
-    Seed(samples);
+    ui.AddSamples(samples);
   }
-  bool Shows(const std::string& part) const { return ui.Texts().find(part) != std::string::npos; }
   // The list's columns: colour, name, per rock, seen, spread, mark.
   enum Column { kName = 1, kPerRock, kSeen, kSpread };
   void ClickHeader(Column column) {
@@ -65,7 +59,7 @@ const std::vector<Database::Sample> kFour = {
 const Names kFourNames = {"Zinc", "Agricium", "iron", "Gold"};
 
 TEST_F(MaterialsList, SortsByTheHeaderClickedPerRockAtFirst) {
-  Seed(kFour);
+  ui.AddSamples(kFour);
   EXPECT_EQ(ui.LabelsTopToBottom(kFourNames), (Names{"Zinc", "Agricium", "iron", "Gold"}));
   struct Case {
     Column header;
@@ -85,13 +79,13 @@ TEST_F(MaterialsList, SortsByTheHeaderClickedPerRockAtFirst) {
     EXPECT_EQ(ui.LabelsTopToBottom(kFourNames), c.order);
   }
   // The order holds when the store changes: a new sample joins its place.
-  Seed({{Id(9), 5500, 1, "Tin"}});
+  ui.AddSamples({{Id(9), 5500, 1, "Tin"}});
   EXPECT_EQ(ui.LabelsTopToBottom({"Zinc", "Agricium", "iron", "Gold", "Tin"}),
             (Names{"Gold", "Tin", "iron", "Agricium", "Zinc"}));
 }
 
 TEST_F(MaterialsList, TheFilterShowsOnlyOnceTheRowsDoNotFit) {
-  Seed(kFour);
+  ui.AddSamples(kFour);
   EXPECT_FALSE(ui.ItemRect("##filter"));
   SeedMany(40);
   EXPECT_TRUE(ui.ItemRect("##filter"));
@@ -103,11 +97,11 @@ TEST_F(MaterialsList, TheFilterShowsOnlyOnceTheRowsDoNotFit) {
 
 TEST_F(MaterialsList, TheFilterMatchesAnywhereInTheNameWithLetterCaseFolded) {
   SeedMany(40);
-  Seed({{Id(1), 2000, 1, "Laranite"},
-        {Id(2), 2010, 1, "TARANITE"},
-        {Id(3), 2020, 1, "Aluminium"},
-        {Id(4), 2030, 1, "\xc3\x89tain"},             // Étain
-        {Id(5), 2040, 1, "m\xc3\xa9tal \xc3\xa9"}});  // métal é
+  ui.AddSamples({{Id(1), 2000, 1, "Laranite"},
+                 {Id(2), 2010, 1, "TARANITE"},
+                 {Id(3), 2020, 1, "Aluminium"},
+                 {Id(4), 2030, 1, "\xc3\x89tain"},             // Étain
+                 {Id(5), 2040, 1, "m\xc3\xa9tal \xc3\xa9"}});  // métal é
   const Names names = {"Laranite", "TARANITE", "Aluminium", "\xc3\x89tain", "m\xc3\xa9tal \xc3\xa9", "M01"};
   Filter("ANIT");
   EXPECT_EQ(ui.LabelsTopToBottom(names), (Names{"Laranite", "TARANITE"}));
@@ -141,7 +135,7 @@ TEST_F(MaterialsList, DigitsStayTheScanValuesUnlessTheFilterIsBeingEdited) {
 }
 
 TEST_F(MaterialsList, UpAndDownPickARowEnterOpensItEscapeDropsThePick) {
-  Seed(kFour);
+  ui.AddSamples(kFour);
   ui.PressKey(SDLK_DOWN);
   EXPECT_EQ(List().picked, "Zinc");
   ui.PressKey(SDLK_DOWN);
@@ -205,34 +199,27 @@ TEST_F(MaterialsList, KeysWalkTheFilteredRowsWhileTheFilterIsBeingEdited) {
 
 TEST_F(MaterialsList, ANameTooLongForItsColumnEndsInAnEllipsisAndShowsWholeOnHover) {
   const std::string name = "Extraordinarily Long Material Name From A Friend";
-  Seed({{Id(1), 7020, 1, name}, {Id(2), 3000, 1, "Gold"}});
-  EXPECT_FALSE(Shows(name)) << ui.Texts();
-  EXPECT_TRUE(Shows("| | Extraordin")) << ui.Texts();
-  EXPECT_TRUE(Shows("\u2026 | 7020 | 1 |")) << ui.Texts();
-  EXPECT_TRUE(Shows("| | Gold | 3000 | 1 |")) << "a short name stays whole";
+  ui.AddSamples({{Id(1), 7020, 1, name}, {Id(2), 3000, 1, "Gold"}});
+  EXPECT_FALSE(ui.Shows(name)) << ui.Texts();
+  EXPECT_TRUE(ui.Shows("| | Extraordin")) << ui.Texts();
+  EXPECT_TRUE(ui.Shows("\u2026 | 7020 | 1 |")) << ui.Texts();
+  EXPECT_TRUE(ui.Shows("| | Gold | 3000 | 1 |")) << "a short name stays whole";
   const ImRect gold = *ui.ItemRect("Gold");
   ui.MoveMouse(ImVec2(gold.GetCenter().x, gold.GetCenter().y + gold.GetHeight()));
   ui.Frame();
-  EXPECT_TRUE(Shows(name)) << ui.Texts();
-  const std::optional<ImRect> tip = ui.TooltipRect();
-  ASSERT_TRUE(tip);
-  EXPECT_GE(tip->Min.x, 0.0f);
-  EXPECT_LE(tip->Max.x, static_cast<float>(ui.engine->width));
+  EXPECT_TRUE(ui.Shows(name)) << ui.Texts();
+  EXPECT_TRUE(ui.TooltipInsideWindow());
 }
 
 // The "!" sits at the window's right edge, and its explanation is wider than
 // the window at one line.
 TEST_F(MaterialsList, TheAmbiguityTooltipStaysInsideTheWindow) {
-  Seed({{Id(1), 5000, 1, "Tin"}, {Id(2), 5010, 1, "Zinc"}});
+  ui.AddSamples({{Id(1), 5000, 1, "Tin"}, {Id(2), 5010, 1, "Zinc"}});
   const ImRect zinc = *ui.ItemRect("Zinc");
   ui.MoveMouse(ImVec2(static_cast<float>(ui.engine->width) - 16, zinc.GetCenter().y));
   ui.Frame();
-  EXPECT_TRUE(Shows("a scan value between the two is ambiguous")) << ui.Texts();
-  const std::optional<ImRect> tip = ui.TooltipRect();
-  ASSERT_TRUE(tip);
-  EXPECT_GE(tip->Min.x, 0.0f);
-  EXPECT_LE(tip->Max.x, static_cast<float>(ui.engine->width));
-  EXPECT_LE(tip->Max.y, static_cast<float>(ui.engine->height));
+  EXPECT_TRUE(ui.Shows("a scan value between the two is ambiguous")) << ui.Texts();
+  EXPECT_TRUE(ui.TooltipInsideWindow());
 }
 
 }  // namespace

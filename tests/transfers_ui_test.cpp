@@ -73,17 +73,11 @@ class Transfers : public ::testing::Test {
     ShowFileDialog = previousDialog_;
     OpenUrl = previousOpenUrl_;
   }
-  void Seed(const std::vector<Database::Sample>& samples) {
-    for (const Database::Sample& sample : samples)
-      ui.scanner->database.AddSample(sample);
-    ui.Frame();
-  }
   // Clicks the button and lets the dialog's answer be delivered.
   void Press(const std::string& button) {
     ASSERT_TRUE(ui.ClickItem(button)) << button;
     ui.Frames(2);
   }
-  bool Shows(const std::string& part) const { return ui.Texts().find(part) != std::string::npos; }
   fs::path Scratch(const std::string& name) const { return ui.storage.Root() / name; }
 
   CaptureStderr trace;
@@ -100,43 +94,43 @@ const Database::Sample kIron{0x6600000200000002, 4000, 1, "Iron"};
 const Database::Sample kGold2{0x6600000300000003, 9183, 3, "Gold"};
 
 TEST_F(Transfers, ImportOpensTheFileDialogAndImportsAsADropDoesWithItsReportAndUndo) {
-  Seed({kGold});
+  ui.AddSamples({kGold});
   const fs::path friendFile = Scratch("friend.txt");
   std::ofstream(friendFile) << "6600000100000001 1 1 Changed\n77000001aa 12000 4 Iron\nnot a record\n";
   dialog.path = friendFile.string();
   Press("Import...");
   ASSERT_EQ(dialog.kinds, std::vector<FileDialogKind>{FileDialogKind::kOpen});
-  EXPECT_TRUE(Shows("friend.txt: 1 sample added, 1 already here, 1 line unreadable")) << ui.Texts();
+  EXPECT_TRUE(ui.Shows("friend.txt: 1 sample added, 1 already here, 1 line unreadable")) << ui.Texts();
   EXPECT_EQ(ui.scanner->database.samples.size(), 2u);
   EXPECT_NE(ui.storage.Read(kSampleFileName).find("77000001aa 12000 4 Iron"), std::string::npos);
   ASSERT_TRUE(ui.ClickItem("Undo"));
   ui.Frame();
   EXPECT_EQ(ui.scanner->database.samples.size(), 1u);
-  EXPECT_FALSE(Shows("friend.txt:")) << "the report goes with the change it told of";
+  EXPECT_FALSE(ui.Shows("friend.txt:")) << "the report goes with the change it told of";
 }
 
 TEST_F(Transfers, ACancelledDialogDoesNothingAndAMissingOneIsExplained) {
-  Seed({kGold});
+  ui.AddSamples({kGold});
   Press("Import...");
   EXPECT_EQ(dialog.kinds.size(), 1u);
-  EXPECT_FALSE(Shows("No file dialog"));
+  EXPECT_FALSE(ui.Shows("No file dialog"));
   EXPECT_EQ(ui.scanner->database.samples.size(), 1u);
 
   dialog.error = "File dialog driver unsupported";
   Press("Import...");
   EXPECT_TRUE(
-      Shows("No file dialog on this desktop (File dialog driver unsupported): drop a sample file onto "
-            "the window instead, or install zenity."))
+      ui.Shows("No file dialog on this desktop (File dialog driver unsupported): drop a sample file onto "
+               "the window instead, or install zenity."))
       << ui.Texts();
   Press("Export...");
   EXPECT_TRUE(
-      Shows("No file dialog on this desktop (File dialog driver unsupported): \"lithona --export "
-            "FILE\" writes the samples from a terminal, or install zenity."))
+      ui.Shows("No file dialog on this desktop (File dialog driver unsupported): \"lithona --export "
+               "FILE\" writes the samples from a terminal, or install zenity."))
       << ui.Texts();
 }
 
 TEST_F(Transfers, ExportWritesEverySampleOldestFirstToTheFileChosen) {
-  Seed({kGold2, kIron, kGold});
+  ui.AddSamples({kGold2, kIron, kGold});
   const fs::path out = Scratch("for a friend.txt");
   dialog.path = out.string();
   Press("Export...");
@@ -146,18 +140,18 @@ TEST_F(Transfers, ExportWritesEverySampleOldestFirstToTheFileChosen) {
             fs::path(SDL_GetUserFolder(SDL_FOLDER_HOME)).parent_path());
   EXPECT_EQ(ReadFile(out),
             "6600000100000001 6100 2 Gold\n6600000200000002 4000 1 Iron\n6600000300000003 9183 3 Gold\n");
-  EXPECT_TRUE(Shows("3 samples exported to for a friend.txt")) << ui.Texts();
+  EXPECT_TRUE(ui.Shows("3 samples exported to for a friend.txt")) << ui.Texts();
 
   // What a friend's window reads of it is the store.
   EXPECT_EQ(SamplesOfFile(ReadFile(out)), ui.scanner->database.samples);
 }
 
 TEST_F(Transfers, AFileThatCannotBeWrittenIsSaidAndNothingIsLeftBehind) {
-  Seed({kGold});
+  ui.AddSamples({kGold});
   const fs::path out = Scratch("no such folder") / "out.txt";
   dialog.path = out.string();
   Press("Export...");
-  EXPECT_TRUE(Shows("out.txt: not written (")) << ui.Texts();
+  EXPECT_TRUE(ui.Shows("out.txt: not written (")) << ui.Texts();
   EXPECT_FALSE(fs::exists(out.parent_path()));
 }
 
@@ -171,10 +165,10 @@ TEST_F(Transfers, TheDataFolderOpensWithTheDesktopsFileManager) {
   const std::string folder = ui.storage.Dir().string() + "/";
   ASSERT_EQ(urlsOpened.size(), 1u);
   EXPECT_EQ(urlsOpened[0], FileUrl(folder));
-  EXPECT_TRUE(Shows("Opened the data folder " + folder)) << ui.Texts();
+  EXPECT_TRUE(ui.Shows("Opened the data folder " + folder)) << ui.Texts();
   openUrlWorks = false;
   Press("Data folder");
-  EXPECT_TRUE(Shows("The data folder " + folder + " could not be opened (no program handles it)."))
+  EXPECT_TRUE(ui.Shows("The data folder " + folder + " could not be opened (no program handles it)."))
       << ui.Texts();
 }
 
@@ -222,13 +216,13 @@ TEST(CommandLineArguments, FilesToImportAnExportOrWhyNot) {
 }
 
 TEST_F(Transfers, FilesNamedAtStartAreImportedEachReportedInTheWindowAndTheLog) {
-  Seed({kGold});
+  ui.AddSamples({kGold});
   const fs::path friendFile = Scratch("friend.txt");
   std::ofstream(friendFile) << "77000001aa 12000 4 Iron\n77000002bb 3100 1 Gold\n";
   ui.scanner->ImportAtStart({friendFile.string(), Scratch("missing.txt").string()});
   ui.Frame();
-  EXPECT_TRUE(Shows("friend.txt: 2 samples added, 0 already here, 0 lines unreadable")) << ui.Texts();
-  EXPECT_TRUE(Shows("missing.txt: could not be read (")) << ui.Texts();
+  EXPECT_TRUE(ui.Shows("friend.txt: 2 samples added, 0 already here, 0 lines unreadable")) << ui.Texts();
+  EXPECT_TRUE(ui.Shows("missing.txt: could not be read (")) << ui.Texts();
   EXPECT_TRUE(log.Contains("friend.txt: 2 samples added")) << testing::PrintToString(log.Lines());
   EXPECT_TRUE(log.Contains("missing.txt: could not be read")) << testing::PrintToString(log.Lines());
   EXPECT_EQ(ui.scanner->database.samples.size(), 3u);

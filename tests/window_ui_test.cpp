@@ -14,10 +14,6 @@
 namespace lithona::test {
 namespace {
 
-bool Shows(const UiHarness& ui, const std::string& part) {
-  return ui.Texts().find(part) != std::string::npos;
-}
-
 SDL_Point WindowPosition(const UiHarness& ui) {
   SDL_Point at{};
   SDL_GetWindowPosition(ui.engine->window, &at.x, &at.y);
@@ -31,7 +27,7 @@ SDL_Point WindowPosition(const UiHarness& ui) {
 class Help : public ::testing::Test {
  protected:
   Help() { ui.Frame(); }
-  bool HelpShows() const { return Shows(ui, "Ctrl+Shift+Z") && Shows(ui, "drop their sample file"); }
+  bool HelpShows() const { return ui.Shows("Ctrl+Shift+Z") && ui.Shows("drop their sample file"); }
 
   CaptureStderr trace;
   UiHarness ui;
@@ -44,7 +40,7 @@ TEST_F(Help, F1ShowsTheKeysAndTheWaysToImportAndEscapeClosesItKeepingTheValue) {
   ui.Frame();
   EXPECT_TRUE(HelpShows()) << ui.Texts();
   for (const char* key : {"Enter", "Tab", "Escape", "Ctrl+Z", "Up, Down", "the number pad", "Import..."})
-    EXPECT_TRUE(Shows(ui, key)) << key;
+    EXPECT_TRUE(ui.Shows(key)) << key;
   ui.PressKey(SDLK_ESCAPE);
   ui.Frame();
   EXPECT_FALSE(HelpShows());
@@ -140,7 +136,7 @@ TEST(Messages, AReasonThatWrapsUnderTheRockAddsNoScrollBar) {
   ui.TypeText("gold");
   ASSERT_TRUE(ui.ClickItem("Add"));
   ui.Frames(3);
-  ASSERT_TRUE(Shows(ui, "Gold is known: press Add again")) << ui.Texts();
+  ASSERT_TRUE(ui.Shows("Gold is known: press Add again")) << ui.Texts();
   const ImGuiWindow* window = ImGui::FindWindowByName("Lithona");
   EXPECT_FALSE(window->ScrollbarY);
   EXPECT_EQ(window->ScrollMax.y, 0.0f);

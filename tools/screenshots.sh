@@ -64,14 +64,7 @@ start_program 1
 xdotool mousemove --window "$window" 470 690
 shot idle.png
 # A press and a release apart, as a hand clicks.
-click() {
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.1
-  xdotool mousedown 1
-  sleep 0.1
-  xdotool mouseup 1
-  sleep 0.3
-}
+click() { xdotool mousemove --window "$window" "$1" "$2" sleep 0.1 mousedown 1 sleep 0.1 mouseup 1 sleep 0.3; }
 # Gold is the fifth row of the list (by per-rock value): below the row of
 # buttons and the filter field the list's header starts at y 391 and each row
 # is 25 pixels high.

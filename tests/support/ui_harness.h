@@ -68,14 +68,19 @@ class UiHarness : public HeadlessProgram, public imgui_hooks::ItemObserver {
   // program's UI window, as laid out in the last frame: Dear ImGui reports
   // no label for a table's headers.
   std::optional<ImRect> TableHeaderRect(const char* table, int column) const;
+  // Adds `samples` to the scanner's store as a test's starting point (no
+  // undo step, nothing saved), then runs one frame.
+  void AddSamples(const std::vector<Database::Sample>& samples);
+  // Whether `part` is in a text drawn in the last frame.
+  bool Shows(const std::string& part) const { return texts_.find(part) != std::string::npos; }
   // Of the items with these labels, those drawn in the last frame, top to
   // bottom.
   std::vector<std::string> LabelsTopToBottom(const std::vector<std::string>& labels) const;
   // Every text drawn in the last frame, one per line.
   std::string Texts() const { return texts_; }
-  // The tooltip shown in the last frame, where it was drawn; nothing when
-  // none was.
-  std::optional<ImRect> TooltipRect() const;
+  // Whether the last frame drew a tooltip, wholly inside the window and
+  // with all of its text.
+  bool TooltipInsideWindow() const;
   // The rendered pixel at (x, y) of the last frame, as RGBA bytes.
   SDL_Color Pixel(int x, int y);
   // The rendered pixels of `area` in the last frame, row by row, as RGBA

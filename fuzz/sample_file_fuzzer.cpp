@@ -184,9 +184,8 @@ class UserStorage {
     FUZZ_REQUIRE(storage_.Read(kSampleFileName) == FormatSampleFile(*loaded), "a save writes every sample");
     const std::optional<Database> reloaded = Database::FromUserStorage();
     FUZZ_REQUIRE(reloaded && Sorted(*reloaded) == Sorted(*loaded), "load, save, load through the storage");
-    FUZZ_REQUIRE(
-        !storage_.Exists(std::string(kBackupFileName) + ".2") && !storage_.Exists(kTemporaryFileName),
-        "a clean reload adds no backup and leaves no temporary file");
+    FUZZ_REQUIRE(!storage_.Exists(std::string(kBackupFileName) + ".2") && storage_.TemporaryFiles().empty(),
+                 "a clean reload adds no backup and leaves no temporary file");
   }
 
  private:

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "capture.h"
+#include "pipe_watchdog.h"
 #include "sample_keeper.h"
 #include "sample_merge.h"
 #include "samples.h"
@@ -210,6 +211,67 @@ TEST_F(Keeper, AnImportSaysWhatTheFileBroughtUntilTheStoreChanges) {
   EXPECT_EQ(keeper.ImportReport().rfind("missing.txt: could not be read (", 0), 0u) << keeper.ImportReport();
   EXPECT_TRUE(platformLog.Contains("Unable to read dropped file"));
   EXPECT_EQ(keeper.History().Latest()->label, "Removed 2x Gold (6100)");
+}
+
+// Another window (a keeper of its own) removes a sample of this window's
+// rename and renames the rest: undoing the rename here would bring the
+// removed sample back and undo the other rename, so it is refused, and the
+// step leaves the history.
+TEST_F(Keeper, UndoAfterAnotherWindowsChangeIsRefused) {
+  Seed({kGold1, kGold2, kIron});
+  keeper.Rename("Gold", "Au");
+  Database otherStore;
+  SampleKeeper other(otherStore);
+  other.Load();
+  other.Remove(kGold1.id);
+  other.Rename("Au", "Aurum");
+  const std::map<uint64_t, Sample> afterOther = FileSamples();
+
+  keeper.Undo();
+  EXPECT_EQ(keeper.Refusal(), "Not undone: another window changed these samples");
+  EXPECT_EQ(FileSamples(), afterOther);
+  EXPECT_EQ(Sorted(database), afterOther);
+  EXPECT_FALSE(keeper.History().CanUndo());
+  EXPECT_TRUE(keeper.SaveProblem().empty()) << keeper.SaveProblem();
+
+  // The other window's own steps still undo: its samples are as it left them.
+  other.Undo();
+  EXPECT_EQ(other.Refusal(), "");
+  EXPECT_EQ(FileSamples().at(kGold2.id).material, "Au");
+  // And the next change here ends the line.
+  keeper.Record({0, 4000, 1, "Iron"});
+  EXPECT_EQ(keeper.Refusal(), "");
+}
+
+// A named pipe dropped onto the window is refused at once, as a directory
+// is: it would block any read.
+TEST_F(Keeper, ANamedPipeIsNoFileToImport) {
+  const fs::path pipe = storage.Root() / "friend.txt";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  EXPECT_TRUE(ReturnsWithin(std::chrono::seconds(2), pipe, [&] { keeper.Import(pipe.string()); }));
+  EXPECT_EQ(keeper.ImportReport(),
+            "friend.txt: could not be read (friend.txt is not a regular file (a named pipe))");
+}
+
+// Lines of the file no window could have recorded, or that hold no record,
+// are named in one line until the next recorded change.
+TEST(KeeperSetAside, TheLinesSetAsideAreNamedUntilTheNextRecordedChange) {
+  TempUserStorage storage;
+  const CaptureStderr trace;
+  const CaptureSdlLog log;
+  storage.Write(kSampleFileName, "1 4200 1 Copper\n3b 12000 0 Copper\nnot a record\n");
+  Database database;
+  SampleKeeper keeper(database);
+  keeper.Load();
+  EXPECT_EQ(keeper.SetAsideNotice(), "2 lines of data.txt could not be read; they are kept in data.txt.bak");
+  EXPECT_EQ(database.samples.size(), 1u);
+  keeper.Record({0, 4210, 1, "Copper"});
+  EXPECT_EQ(keeper.SetAsideNotice(), "");
+
+  // One more arrives through another window's file.
+  storage.Write(kSampleFileName, storage.Read(kSampleFileName) + "3c 4200 -1 Copper\n");
+  keeper.Reload();
+  EXPECT_EQ(keeper.SetAsideNotice(), "1 line of data.txt could not be read; it is kept in data.txt.bak.2");
 }
 
 }  // namespace

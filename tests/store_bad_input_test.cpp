@@ -13,6 +13,7 @@
 
 #include "capture.h"
 #include "database.h"
+#include "fresh_ids.h"
 #include "sample_file.h"
 #include "sample_file_expectations.h"
 #include "sample_record.h"
@@ -46,7 +47,14 @@ TEST(BadSampleFile, OddBytesAndLineEnds) {
        {}},
       // Found by the fuzzer: the material kept the first "\r" of "\r\r\n", and
       // the next save's "\r\n" made it vanish on the reload after.
-      {"line ends converted twice", "1a 9150 3 Gold\r\r\n2b 6100 2 \r\r\n", {kGold, {0x2b, 6100, 2, ""}}, {}},
+      {"line ends converted twice",
+       "1a 9150 3 Gold\r\r\n2b 6100 2 Tin\r\r\n",
+       {kGold, {0x2b, 6100, 2, "Tin"}},
+       {}},
+      {"line ends converted twice after an empty material: set aside",
+       "1a 9150 3 Gold\r\r\n2b 6100 2 \r\r\n",
+       {kGold},
+       {2}},
       // Found by the fuzzer: operator>> skipped "\r", "\v" and "\f" before a
       // record, the file reader called the line bad.
       {"white space of any kind before a record",
@@ -65,10 +73,10 @@ TEST(BadSampleFile, OddBytesAndLineEnds) {
 
 TEST(BadSampleFile, NumbersAtAndPastTheirLimits) {
   const std::vector<FileCase> cases = {
-      {"the largest id, scan and quantity and the smallest scan",
+      {"the largest id, scan and quantity; the smallest scan is set aside",
        "ffffffffffffffff 2147483647 2147483647 A\n1 -2147483648 1 B\n",
-       {{0xffffffffffffffff, 2147483647, 2147483647, "A"}, {1, -2147483648, 1, "B"}},
-       {}},
+       {{0xffffffffffffffff, 2147483647, 2147483647, "A"}},
+       {2}},
       {"ids past 64 bits or negative",
        "10000000000000000 1 1 A\n-1 1 1 B\n0000000000000000000001a 9150 3 Gold\n",
        {kGold},
@@ -79,10 +87,10 @@ TEST(BadSampleFile, NumbersAtAndPastTheirLimits) {
        "1f 9150 3 Gold\n",
        {{0x1f, 9150, 3, "Gold"}},
        {1, 2, 3, 4, 5}},
-      {"quantities of 0 and below are kept as written",
-       "1a 9150 0 Gold\n3c -5 -1 Iron\n",
-       {{0x1a, 9150, 0, "Gold"}, {0x3c, -5, -1, "Iron"}},
-       {}},
+      {"no window records a count or a scan value below 1: set aside",
+       "1a 9150 0 Gold\n3c -5 -1 Iron\n3d 0 1 Iron\n3e 1 1 Iron\n",
+       {{0x3e, 1, 1, "Iron"}},
+       {1, 2, 3}},
   };
   for (const FileCase& c : cases)
     ExpectLoadsAndSurvivesASave(c);
@@ -130,27 +138,21 @@ TEST(BadSampleFile, TensOfThousandsOfLines) {
   ExpectProfilesMatchSamples(*loaded, kRounding);
 }
 
-// An identifier source that repeats itself, as GenerateID may.
-uint64_t RepeatingIds() {
-  static const uint64_t ids[] = {7, 7, 9, 7, 9, 11, 12, 13};
-  static size_t next = 0;
-  return ids[next++ % (sizeof ids / sizeof ids[0])];
-}
-
 TEST(BadSampleFile, AFreshIdNeverReplacesASample) {
   CaptureStderr traces;
-  // Three id-0 records, and a later record naming 9, which a fresh id must
-  // not take either.
+  // Three id-0 records, and later records naming the ids the first and the
+  // last of them would be given first, which they must not take.
+  const uint64_t a = DerivedId({0, 100, 1, "A"}, 0, 0);
+  const uint64_t d = DerivedId({0, 400, 1, "D"}, 0, 0);
   const Database loaded = Database::FromRecords(
-      {{0, 100, 1, "A"}, {0, 200, 1, "B"}, {7, 300, 1, "C"}, {0, 400, 1, "D"}, {9, 500, 1, "E"}},
-      RepeatingIds);
+      {{0, 100, 1, "A"}, {0, 200, 1, "B"}, {a, 300, 1, "C"}, {0, 400, 1, "D"}, {d, 500, 1, "E"}});
   ASSERT_EQ(loaded.samples.size(), 5u);
   std::multiset<std::string> materials;
   for (const auto& [id, sample] : loaded.samples)
     materials.insert(sample.material);
   EXPECT_EQ(materials, (std::multiset<std::string>{"A", "B", "C", "D", "E"}));
-  EXPECT_EQ(loaded.samples.at(7).material, "C");
-  EXPECT_EQ(loaded.samples.at(9).material, "E");
+  EXPECT_EQ(loaded.samples.at(a).material, "C");
+  EXPECT_EQ(loaded.samples.at(d).material, "E");
 }
 
 // Inputs on which the fuzzer found load, save, load unstable, kept as found.

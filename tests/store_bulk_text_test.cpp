@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -63,8 +64,9 @@ TEST(BulkText, ASavedFileHoldsEverySampleAsItsRecordLine) {
     const CaptureStderr quiet;
     database = Database::FromRecords(ManyRecords(3000));
   }
+  // By id: Sorted's order.
   std::string expected;
-  for (const auto& [id, sample] : database.samples)
+  for (const auto& [id, sample] : Sorted(database))
     expected += Record(sample) + "\n";
   EXPECT_EQ(FormatSampleFile(database), expected);
 
@@ -84,13 +86,20 @@ TEST(BulkText, AFileReadBackGivesTheSameStoreAndTrace) {
   storage.Write(kSampleFileName, FormatSampleFile(saved));
 
   const CaptureStderr trace;
+  const CaptureSdlLog log;
   const std::optional<Database> loaded = Database::FromUserStorage();
   ASSERT_TRUE(loaded.has_value());
-  EXPECT_EQ(loaded->samples, saved.samples);
+  // Samples no window could have recorded (ManyRecords has some) are set
+  // aside; the file's order is the ids', and the trace follows the file.
+  std::unordered_map<uint64_t, Sample> recordable;
   std::string expected;
-  for (const auto& [id, sample] : saved.samples)
+  for (const auto& [id, sample] : Sorted(saved)) {
+    if (!CouldBeRecorded(sample)) continue;
+    recordable[id] = sample;
     expected += "Added new sample: " + Record(sample) + "\n";
-  // The file's order is the saved map's; the trace follows the file.
+  }
+  EXPECT_LT(recordable.size(), saved.samples.size());
+  EXPECT_EQ(loaded->samples, recordable);
   EXPECT_EQ(trace.Text(), expected);
 }
 

@@ -221,5 +221,56 @@ TEST(EditHistory, UndoesAndRedoesMostRecentFirst) {
   ExpectProfilesMatchSamples(database);
 }
 
+// A checked undo takes a step back only while the store holds every sample of
+// it as the step left it; a checked redo only while it holds them as they
+// were before. A step that fails leaves the history; the store is untouched.
+TEST(EditHistory, CheckedUndoAndRedoRefuseWhatAnotherWindowChanged) {
+  const Sample gold1Renamed{kGold1.id, kGold1.scan, kGold1.quantity, "Au"};
+  const Sample gold1Other{kGold1.id, 6200, 2, "Gold"};
+  struct Case {
+    const char* what;
+    std::vector<SampleChange> step;
+    std::vector<Sample> meanwhile;  // the store when the undo comes
+    bool undone;
+  };
+  const std::vector<Case> cases = {
+      {"a recording, untouched", {{std::nullopt, kGold1}}, {kGold1, kIron}, true},
+      {"a recording another window removed", {{std::nullopt, kGold1}}, {kIron}, false},
+      {"a recording another window replaced", {{std::nullopt, kGold1}}, {gold1Other, kIron}, false},
+      {"a removal, untouched", {{kGold1, std::nullopt}}, {kIron}, true},
+      {"a removal whose sample came back", {{kGold1, std::nullopt}}, {gold1Other, kIron}, false},
+      {"a rename, untouched", {{kGold1, gold1Renamed}}, {gold1Renamed, kIron}, true},
+      {"a rename another window renamed on", {{kGold1, gold1Renamed}}, {gold1Other}, false},
+      {"a two-sample step with one sample removed elsewhere",
+       {{std::nullopt, kGold1}, {std::nullopt, kGold2}},
+       {kGold2},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CaptureStderr quiet;
+    EditHistory history;
+    history.Done({"step", c.step});
+    Database store = StoreOf(c.meanwhile);
+    const EditHistory::Outcome undo = history.UndoIfUnchanged(store);
+    EXPECT_EQ(undo, c.undone ? EditHistory::Outcome::kApplied : EditHistory::Outcome::kRefused);
+    if (!c.undone) {
+      EXPECT_EQ(Sorted(store), Sorted(c.meanwhile)) << "a refused undo changes nothing";
+      EXPECT_FALSE(history.CanUndo());
+      EXPECT_FALSE(history.CanRedo()) << "the step left the history";
+      continue;
+    }
+    // Redone as it was undone; and refused once another window changed what
+    // the undo left.
+    EXPECT_EQ(history.RedoIfUnchanged(store), EditHistory::Outcome::kApplied);
+    EXPECT_EQ(Sorted(store), Sorted(c.meanwhile));
+    ASSERT_EQ(history.UndoIfUnchanged(store), EditHistory::Outcome::kApplied);
+    store.AddSample(gold1Other);
+    EXPECT_EQ(history.RedoIfUnchanged(store), EditHistory::Outcome::kRefused);
+    EXPECT_FALSE(history.CanRedo());
+    EXPECT_EQ(history.UndoIfUnchanged(store), EditHistory::Outcome::kNothing);
+  }
+}
+
 }  // namespace
 }  // namespace lithona::test

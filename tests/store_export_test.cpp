@@ -11,7 +11,9 @@
 
 #include "sample_export.h"
 #include "sample_file.h"
+#include "sample_import.h"
 #include "samples.h"
+#include "storage_location.h"
 #include "temp_user_storage.h"
 
 namespace lithona::test {
@@ -74,6 +76,26 @@ TEST_F(Export, AFileThatCannotBeWrittenIsLeftAsItWasAndSaysWhy) {
     EXPECT_NE(std::string(SDL_GetError()).find(c.why), std::string::npos) << SDL_GetError();
   }
   EXPECT_EQ(ReadAll(readOnly), "mine\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Root()), fs::directory_iterator()), 1)
+      << "no temporary file is left";
+}
+
+// What a friend's window makes of it: every sample, nothing unreadable; and
+// never the sample file's lock, which is no business of an export.
+TEST_F(Export, AFriendImportsEverySampleAndNoLockIsTaken) {
+  const fs::path path = scratch.Root() / "friend.txt";
+  ASSERT_TRUE(ExportSampleFile(path, samples));
+  std::string text;
+  ASSERT_TRUE(ReadSampleFileText(path, text));
+  const Import import = ImportOf(Database{}, text);
+  EXPECT_EQ(import.additions.size(), samples.size());
+  EXPECT_EQ(import.unreadable, 0u);
+  EXPECT_FALSE(scratch.Exists(kLockFileName));
+  // A folder in the way is no file to write either.
+  fs::create_directories(scratch.Root() / "a folder");
+  SDL_ClearError();
+  EXPECT_FALSE(ExportSampleFile(scratch.Root() / "a folder", samples));
+  EXPECT_STREQ(SDL_GetError(), "a folder is not a regular file (a directory)");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "capture.h"
 #include "database.h"
+#include "fresh_ids.h"
 #include "sample_file_expectations.h"
 #include "samples.h"
 #include "storage_location.h"
@@ -63,10 +64,10 @@ TEST(SampleFileLoading, ReadsEveryRecordLineByLine) {
        {roughGold, {0x2b, 6100, 2, "Rough Gold"}},
        {}},
       {"last line without a line feed", "1a 9150 3 Gold\n2b 6100 2 Silver", {gold, silver}, {}},
-      {"empty material keeps the next line its own",
+      {"empty material: set aside, and the next line stays its own",
        "1a 9150 3 \n2b 6100 2 Gold\n",
-       {{0x1a, 9150, 3, ""}, {0x2b, 6100, 2, "Gold"}},
-       {}},
+       {{0x2b, 6100, 2, "Gold"}},
+       {1}},
       {"repeated id: the later line wins",
        "1a 9150 3 Gold\n2b 100 1 Silver\n1a 6200 2 Iron\n",
        {{0x1a, 6200, 2, "Iron"}, {0x2b, 100, 1, "Silver"}},
@@ -110,17 +111,13 @@ TEST_F(SampleFile, RepeatedIdsTraceEveryLineAndEndWithTheLastOne) {
   ExpectProfilesMatchSamples(*loaded);
 }
 
-TEST_F(SampleFile, IdZeroGetsAFreshIdentifierButTheFileKeepsIt) {
+TEST_F(SampleFile, IdZeroGetsTheIdItsLineGivesButTheFileKeepsIt) {
   storage.Write(kSampleFileName, "0 9150 3 Gold\n");
-  const uint64_t before = NowSeconds();
   const std::optional<Database> loaded = Database::FromUserStorage();
-  const uint64_t after = NowSeconds();
   ASSERT_TRUE(loaded.has_value());
   ASSERT_EQ(loaded->samples.size(), 1u);
   const Sample& sample = loaded->samples.begin()->second;
-  EXPECT_GE(sample.id >> 32, before);
-  EXPECT_LE(sample.id >> 32, after);
-  EXPECT_EQ(sample, (Sample{sample.id, 9150, 3, "Gold"}));
+  EXPECT_EQ(sample, (Sample{DerivedId({0, 9150, 3, "Gold"}, 0, 0), 9150, 3, "Gold"}));
   EXPECT_EQ(traces.Text(), "Added new sample: " + Record(sample) + "\n");
   EXPECT_EQ(storage.Read(kSampleFileName), "0 9150 3 Gold\n");
 }
@@ -166,34 +163,41 @@ TEST(SampleFileBackup, AnExistingBackupIsNeverOverwritten) {
   }
 }
 
-TEST_F(SampleFile, SaveWritesOneLinePerSample) {
-  const Database store =
-      StoreOf({{0x66a1b2c30d4e5f60, 9150, 3, "Gold"}, {0x66a1b2c30d4e6071, 6100, 2, "Gold"}});
+// In id order, that is oldest first: a change shows in a comparison of two
+// versions of the file as its own lines.
+TEST_F(SampleFile, SaveWritesOneLinePerSampleInIdOrder) {
+  const Database store = StoreOf({{0x66a1b2c30d4e6071, 6100, 2, "Gold"},
+                                  {0x66a1b2c30d4e5f60, 9150, 3, "Gold"},
+                                  {0x1a, 3000, 1, "Hand"},
+                                  {0x66a1b2c40d4e0000, 100, 1, "Tin"}});
   storage.Write(kSampleFileName, "an old line that must go\n");
   ASSERT_TRUE(store.WriteToUserStorage());
   const std::string text = storage.Read(kSampleFileName);
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back(), '\n');
-  std::vector<std::string> lines = Lines(text);
-  std::sort(lines.begin(), lines.end());
-  EXPECT_EQ(lines,
-            (std::vector<std::string>{"66a1b2c30d4e5f60 9150 3 Gold", "66a1b2c30d4e6071 6100 2 Gold"}));
-  EXPECT_FALSE(storage.Exists(kTemporaryFileName));
+  EXPECT_EQ(Lines(text),
+            (std::vector<std::string>{"1a 3000 1 Hand", "66a1b2c30d4e5f60 9150 3 Gold",
+                                      "66a1b2c30d4e6071 6100 2 Gold", "66a1b2c40d4e0000 100 1 Tin"}));
+  EXPECT_TRUE(storage.TemporaryFiles().empty());
 }
 
+// Samples no window records (handed to the store directly) are written as
+// they are, and set aside when read.
 TEST_F(SampleFile, SavedSamplesLoadBackTheSame) {
-  const Database store = StoreOf({
-      {0x1a, 9150, 3, "Rough Gold"},
-      {0x2b, 6100, 2, ""},
-      {0x3c, -7, -2, "spaced  out "},
-      {0xffffffffffffffff, 2147483647, 1, "Gold"},
-  });
-  ASSERT_TRUE(store.WriteToUserStorage());
+  const std::vector<Sample> recordable = {{0x1a, 9150, 3, "Rough Gold"},
+                                          {0x3d, 7, 2, "spaced  out "},
+                                          {0xffffffffffffffff, 2147483647, 1, "Gold"}};
+  std::vector<Sample> all = recordable;
+  all.push_back({0x2b, 6100, 2, ""});
+  all.push_back({0x3c, -7, -2, "spaced  out "});
+  ASSERT_TRUE(StoreOf(all).WriteToUserStorage());
   const std::optional<Database> loaded = Database::FromUserStorage();
   ASSERT_TRUE(loaded.has_value());
-  EXPECT_EQ(Sorted(*loaded), Sorted(store));
+  EXPECT_EQ(Sorted(*loaded), Sorted(recordable));
   ExpectProfilesMatchSamples(*loaded);
-  EXPECT_FALSE(log.Contains("Skipping"));
+  EXPECT_TRUE(log.Contains(SkipLog(2))) << "2b, sorted after 1a";
+  EXPECT_TRUE(log.Contains(SkipLog(3)));
+  EXPECT_TRUE(storage.Exists(kBackupFileName));
 }
 
 TEST_F(SampleFile, EmptyStoreSavesAnEmptyFile) {
@@ -210,8 +214,8 @@ TEST(SampleFileSaving, FailedSaveKeepsTheOldFileAndReportsIt) {
     void (*block)(TempUserStorage&);
   };
   const std::vector<Case> cases = {
-      {"temporary file cannot be written",
-       [](TempUserStorage& s) { fs::create_directories(s.File(kTemporaryFileName) / "inside"); }},
+      {"the lock cannot be taken",
+       [](TempUserStorage& s) { fs::create_directories(s.File(kLockFileName) / "inside"); }},
       {"sample file cannot be replaced",
        [](TempUserStorage& s) {
          fs::remove(s.File(kSampleFileName));
@@ -239,8 +243,7 @@ TEST(SampleFileSaving, FailedSaveKeepsTheOldFileAndReportsIt) {
     if (fileBefore) {
       EXPECT_EQ(storage.Read(kSampleFileName), "2b 6100 2 Gold\n");
     }
-    EXPECT_TRUE(fs::is_directory(storage.File(kTemporaryFileName)) || !storage.Exists(kTemporaryFileName))
-        << "no partial temporary file is left behind";
+    EXPECT_TRUE(storage.TemporaryFiles().empty()) << "no partial temporary file is left behind";
   }
 }
 

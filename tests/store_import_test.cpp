@@ -1,6 +1,7 @@
 // Importing a sample file dropped onto the window: which of its records the
 // store gains.
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "capture.h"
 #include "database.h"
+#include "fresh_ids.h"
 #include "sample_import.h"
 #include "samples.h"
 #include "store_edits.h"
@@ -30,13 +32,13 @@ TEST(ImportOf, AddsNewIdsKeepsPresentOnesAndCountsUnreadableLines) {
       "a2 4010 1 Iron\r\n"
       "0 3000 1 No id\n"
       "ff 12 Gold\n";  // no quantity
-  const Import import = ImportOf(database, text, [] { return uint64_t{0x77}; });
+  const Import import = ImportOf(database, text);
   EXPECT_EQ(import.alreadyHere, 2u);
   EXPECT_EQ(import.unreadable, 2u);
   ASSERT_EQ(import.additions.size(), 3u);
   EXPECT_EQ(*import.additions[0].after, (Sample{0xa1, 6200, 2, "Gold"}));
   EXPECT_EQ(*import.additions[1].after, (Sample{0xa2, 4010, 1, "Iron"}));
-  EXPECT_EQ(*import.additions[2].after, (Sample{0x77, 3000, 1, "No id"}));
+  EXPECT_EQ(*import.additions[2].after, (Sample{DerivedId({0, 3000, 1, "No id"}, 0, 0), 3000, 1, "No id"}));
   for (const SampleChange& change : import.additions)
     EXPECT_FALSE(change.before);
 
@@ -53,14 +55,38 @@ TEST(ImportOf, AddsNewIdsKeepsPresentOnesAndCountsUnreadableLines) {
 // A record without an id must not push out a later record of the file: its
 // fresh id is none that the file names.
 TEST(ImportOf, AFreshIdIsNoneTheFileNames) {
-  const Import import = ImportOf(Database{}, "0 3000 1 No id\n77 4000 1 Named\n", [] {
-    static uint64_t next = 0x76;
-    return ++next;
-  });
+  const Sample noId{0, 3000, 1, "No id"};
+  const uint64_t taken = DerivedId(noId, 0, 0);
+  std::ostringstream text;
+  text << "0 3000 1 No id\n" << std::hex << taken << " 4000 1 Named\n";
+  const Import import = ImportOf(Database{}, text.str());
   EXPECT_EQ(import.alreadyHere, 0u);
   ASSERT_EQ(import.additions.size(), 2u);
-  EXPECT_EQ(*import.additions[0].after, (Sample{0x78, 3000, 1, "No id"}));
-  EXPECT_EQ(*import.additions[1].after, (Sample{0x77, 4000, 1, "Named"}));
+  EXPECT_EQ(*import.additions[0].after, (Sample{DerivedId(noId, 0, 1), 3000, 1, "No id"}));
+  EXPECT_EQ(*import.additions[1].after, (Sample{taken, 4000, 1, "Named"}));
+}
+
+// A hand-written line gets the same id on every import, so a file dropped
+// twice adds nothing the second time; lines no window could have recorded
+// count as unreadable.
+TEST(ImportOf, TheSameFileTwiceAddsNothingAndImpossibleLinesAreUnreadable) {
+  const std::string text =
+      "0 7777 3 Handwritten\n"
+      "3b 12000 0 Copper\n"  // no rock
+      "3c -4200 1 Copper\n"
+      "3d 4200 1 \t \n"  // no material once trimmed
+      "3e 8400 -2 Copper\n";
+  const Import first = ImportOf(Database{}, text);
+  EXPECT_EQ(first.unreadable, 4u);
+  ASSERT_EQ(first.additions.size(), 1u);
+  Database store;
+  {
+    const CaptureStderr quiet;
+    ApplyChanges(store, first.additions);
+  }
+  const Import second = ImportOf(store, text);
+  EXPECT_TRUE(second.additions.empty());
+  EXPECT_EQ(second.alreadyHere, 1u);
 }
 
 }  // namespace

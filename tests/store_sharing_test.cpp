@@ -26,51 +26,26 @@
 #include <gtest/gtest.h>
 
 #include "capture.h"
+#include "child_process.h"
 #include "database.h"
 #include "sample_file.h"
 #include "sample_file_sync.h"
+#include "sample_file_window.h"
 #include "sample_merge.h"
 #include "samples.h"
 #include "storage_location.h"
 #include "store_expectations.h"
 #include "temp_user_storage.h"
 
-extern char** environ;
-
 namespace lithona::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::map<uint64_t, Sample> Ordered(const SampleMap& samples) {
-  return {samples.begin(), samples.end()};
-}
-
-// The samples the sample file holds now, read as loading reads them.
-std::map<uint64_t, Sample> InFile(const TempUserStorage& storage) {
-  return Ordered(SamplesOfFile(storage.Read(kSampleFileName)));
-}
-
 // Every test gets its own empty user storage; the log and trace lines are
 // captured.
 class SharedFile : public ::testing::Test {
  protected:
-  // A window on the storage: what it loaded, or an empty store.
-  struct Window {
-    SampleFileSync sync;
-    Database store;
-    explicit Window(StorageOpener open = OpenUserStorage, Uint64 timeoutMs = kStorageReadyTimeoutMs)
-        : sync(open, timeoutMs) {
-      if (std::optional<Database> loaded = sync.Load()) store = std::move(*loaded);
-    }
-    void Record(const Sample& sample) { store.AddSample(sample); }
-    // What recording a sample does when nothing else waits to be saved.
-    bool RecordAndAppend(const Sample& sample) {
-      store.AddSample(sample);
-      return sync.Append(store, sample);
-    }
-  };
-
   // A 64 KiB tmpfs mounted over the storage's folders while it lives, for
   // saves that run out of room. Mounting needs root.
   struct SmallFileSystem {
@@ -227,7 +202,7 @@ TEST_F(SharedFile, RecordingAppendsOnlyOntoTheVersionThisWindowKnows) {
       EXPECT_EQ(after.st_mode & 07777, 0640u) << "permission bits changed";
     }
     EXPECT_EQ(fs::is_symlink(storage.File(kSampleFileName)), c.linked);
-    EXPECT_FALSE(storage.Exists(kTemporaryFileName));
+    EXPECT_TRUE(storage.TemporaryFiles().empty());
   }
 }
 
@@ -332,8 +307,8 @@ TEST_F(SharedFile, ASaveKeepsTheFilesIdentity) {
   }
   EXPECT_TRUE(fs::is_symlink(storage.File(kSampleFileName))) << "the link was replaced by a file";
   EXPECT_EQ(InFile(storage).size(), 2u);
-  EXPECT_FALSE(fs::exists(synced / kTemporaryFileName));
-  EXPECT_FALSE(fs::exists(storage.File(kTemporaryFileName)));
+  EXPECT_TRUE(TemporaryFiles(synced, "samples.txt.tmp").empty());
+  EXPECT_TRUE(storage.TemporaryFiles().empty());
 
   for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0604)}) {
     SCOPED_TRACE(static_cast<int>(mode));
@@ -358,13 +333,16 @@ TEST_F(SharedFile, ASaveKeepsTheFilesIdentity) {
   EXPECT_TRUE(log.Contains("Failed to write to user storage: "));
 }
 
-TEST_F(SharedFile, AStaleTemporaryFileIsReplaced) {
+// Left by a killed window: the fixed name of earlier versions, and one of
+// the names each process makes now.
+TEST_F(SharedFile, StaleTemporaryFilesAreRemoved) {
   storage.Write(kTemporaryFileName, "half a line of a killed sa");
+  storage.Write(std::string(kTemporaryFileName) + "-99999-1", "half a line of a killed sa");
   Window window;
   window.Record({2, 6100, 2, "Gold"});
   ASSERT_TRUE(window.sync.Save(window.store)) << SDL_GetError();
   EXPECT_EQ(storage.Read(kSampleFileName), "2 6100 2 Gold\n");
-  EXPECT_FALSE(storage.Exists(kTemporaryFileName));
+  EXPECT_TRUE(storage.TemporaryFiles().empty());
 }
 
 // A small file system of its own, mounted by the test, filled up.
@@ -391,7 +369,7 @@ TEST_F(SharedFile, AFullFileSystemKeepsTheOldFile) {
   EXPECT_FALSE(window.sync.Save(window.store));
   EXPECT_NE(std::string(SDL_GetError()).find("No space left"), std::string::npos) << SDL_GetError();
   EXPECT_EQ(storage.Read(kSampleFileName), before);
-  EXPECT_FALSE(storage.Exists(kTemporaryFileName));
+  EXPECT_TRUE(storage.TemporaryFiles().empty());
 }
 
 // An append that runs out of room part-way through its line: the part that
@@ -407,7 +385,9 @@ TEST_F(SharedFile, AnAppendCutShortByAFullFileSystemLeavesNoPartOfTheLine) {
   // line fit, the rest needs a page the full file system does not have.
   const std::string text = "1 3050 1 " + std::string(4096 - 10 - 10, 'G') + "\n";
   storage.Write(kSampleFileName, text);
-  storage.Write(kLockFileName, "");
+  // The lock file already has a page for its note, so the append's note of
+  // itself fits and the append itself meets the full file system.
+  storage.Write(kLockFileName, "version 1\n");
   Window window;
   {
     std::ofstream filler(storage.File("filler"), std::ios::binary);
@@ -422,54 +402,13 @@ TEST_F(SharedFile, AnAppendCutShortByAFullFileSystemLeavesNoPartOfTheLine) {
   EXPECT_EQ(window.store.samples.size(), 2u) << "the sample stays in memory";
 }
 
-// Runs the child program with `args` as user and group 65534 from copies of
-// it and of SDL in `folder`, which that user can reach; returns its standard
-// output and sets `status` to its exit status.
-std::string RunChildAsNobody(const fs::path& folder, const std::vector<std::string>& args, int& status) {
-  const fs::path sdl = LITHONA_SDL_LIBRARY;
-  fs::create_directories(folder);
-  fs::copy_file(LITHONA_SAMPLE_FILE_CHILD, folder / "child", fs::copy_options::overwrite_existing);
-  fs::copy_file(sdl, folder / sdl.filename(), fs::copy_options::overwrite_existing);
-  fs::permissions(folder, fs::perms(0755));
-  std::vector<std::string> command = {
-      "/usr/bin/setpriv",         "--reuid=65534", "--regid=65534",
-      "--clear-groups",           "/usr/bin/env",  "LD_LIBRARY_PATH=" + folder.string(),
-      (folder / "child").string()};
-  command.insert(command.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : command)
-    argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  int out[2];
-  if (pipe(out) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  std::string text;
-  char buffer[4096];
-  for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
-    text.append(buffer, static_cast<size_t>(got));
-  close(out[0]);
-  status = -1;
-  if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) status = WEXITSTATUS(status);
-  return text;
-}
-
 // kSampleFileName left by another user, checked by a process of another user
 // (root reads everything): unreadable, it is kept and the save refused, also
 // when the user could write it; readable but not writable, the save is
 // refused as read-only.
 TEST_F(SharedFile, AnotherUsersFileIsKept) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run the child as another user";
-  fs::create_directories(storage.Dir());
-  fs::permissions(storage.Root(), fs::perms(0755));
-  fs::permissions(storage.Root() / kStorageOrganization, fs::perms(0755));
-  ASSERT_EQ(chown(storage.Dir().c_str(), 65534, 65534), 0);
+  ASSERT_TRUE(HandStorageToNobody(storage));
   struct Case {
     fs::perms mode;
     const char* problem;  // on loading, or empty
@@ -484,7 +423,8 @@ TEST_F(SharedFile, AnotherUsersFileIsKept) {
     storage.Write(kSampleFileName, "1 3050 1 Gold\n");
     fs::permissions(storage.File(kSampleFileName), c.mode);
     int status = 0;
-    const std::string out = RunChildAsNobody(storage.Root() / "bin", {"add", "6100"}, status);
+    const std::string out = RunAsNobody(storage.Root() / "bin", LITHONA_SAMPLE_FILE_CHILD,
+                                        LITHONA_SDL_LIBRARY, {"add", "6100"}, status);
     EXPECT_EQ(status, 1) << out;
     if (*c.problem) {
       EXPECT_NE(out.find(std::string("problem: ") + kSampleFileName + " could not be read: "),
@@ -495,52 +435,39 @@ TEST_F(SharedFile, AnotherUsersFileIsKept) {
     EXPECT_NE(out.find(std::string("refused: ")), std::string::npos) << out;
     EXPECT_NE(out.find(c.refusal), std::string::npos) << out;
     EXPECT_EQ(storage.Read(kSampleFileName), "1 3050 1 Gold\n");
-    EXPECT_FALSE(storage.Exists(kTemporaryFileName));
+    EXPECT_TRUE(storage.TemporaryFiles().empty());
   }
 }
 
 // A process that saves in a loop, appending every other sample, killed at
-// random moments: the file always reads whole and holds every sample whose
-// save had returned.
+// random moments: the next window to read the file finds it whole, holding
+// every sample whose save had returned. The kill can cut an append short (the
+// system stops a write to a file at a page boundary for a fatal signal, so a
+// line that crosses one can be left in part); the next holder of the lock
+// cuts that part off, so it is checked as that window sees it.
 TEST_F(SharedFile, KilledInTheMiddleOfSavesNothingAcknowledgedIsLost) {
   std::mt19937 random(3);
   std::set<uint64_t> acknowledged;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(12);
   int kills = 0;
   while (kills < 40 && std::chrono::steady_clock::now() < deadline) {
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string program = LITHONA_SAMPLE_FILE_CHILD, mode = "save-loop";
-    char* argv[] = {program.data(), mode.data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
+    ChildProcess child = StartChild({LITHONA_SAMPLE_FILE_CHILD, "save-loop"});
+    ASSERT_GT(child.pid, 0);
     std::this_thread::sleep_for(std::chrono::microseconds(20000 + random() % 200000));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    Kill(child);
     ++kills;
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
-      text.append(buffer, static_cast<size_t>(got));
-    close(out[0]);
-    // Only whole lines were acknowledged; a line cut by the kill was not.
-    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-      acknowledged.insert(std::stoull(text.substr(start, end - start), nullptr, 16));
+    acknowledged.merge(AcknowledgedIds(ReadOutput(child)));
 
+    const Window next;
+    ASSERT_EQ(next.sync.setAside.lines, 0u) << "kill " << kills << ": the file does not read whole";
     const std::string file = storage.Read(kSampleFileName);
-    const SampleFileContents contents = ParseSampleFile(file);
-    ASSERT_TRUE(contents.badLines.empty()) << "kill " << kills << ": the file does not read whole";
     ASSERT_TRUE(file.empty() || file.back() == '\n') << "kill " << kills;
+    const SampleFileContents contents = ParseSampleFile(file);
     std::set<uint64_t> ids;
-    for (const Sample& record : contents.records)
+    for (const Sample& record : contents.records) {
       ids.insert(record.id);
+      ASSERT_EQ(record.material, "Gold") << "kill " << kills << ": a line cut inside its material";
+    }
     for (const uint64_t id : acknowledged)
       ASSERT_TRUE(ids.contains(id)) << "kill " << kills << ": acknowledged sample " << std::hex << id
                                     << " lost";

@@ -56,4 +56,18 @@ std::string TempUserStorage::Read(const std::string& name) const {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::vector<std::string> TemporaryFiles(const fs::path& folder, const std::string& stem) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(stem)) names.push_back(name);
+  }
+  return names;
+}
+
+std::vector<std::string> TempUserStorage::TemporaryFiles() const {
+  return test::TemporaryFiles(Dir(), kTemporaryFileName);
+}
+
 }  // namespace lithona::test

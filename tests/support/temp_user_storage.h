@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lithona::test {
 
@@ -33,10 +34,17 @@ class TempUserStorage {
   // The bytes of the storage's file `name`; empty when it cannot be read.
   std::string Read(const std::string& name) const;
   bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
+  // The names of the temporary files of saves (kTemporaryFileName and
+  // those named after it) in the storage.
+  std::vector<std::string> TemporaryFiles() const;
 
  private:
   std::filesystem::path root_;
   std::optional<std::string> previous_;
 };
+
+// The names of the files in `folder` that start with `stem`: the temporary
+// files of saves of the file named `stem` without ".tmp".
+std::vector<std::string> TemporaryFiles(const std::filesystem::path& folder, const std::string& stem);
 
 }  // namespace lithona::test

@@ -9,8 +9,8 @@
 // at which the first frame had been presented, the number of frames
 // presented so far, and the CPU time the process (all its threads) had used
 // by the end of the first present, in milliseconds: unlike the wall-clock
-// time, it hardly grows when other work on the machine delays the program. The file is mapped shared, so updating it costs no system
-// call per frame and does not disturb what is measured.
+// time, it hardly grows when other work on the machine delays the program. The file is mapped shared, so
+// updating it costs no system call per frame and does not disturb what is measured.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>

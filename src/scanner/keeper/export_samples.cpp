@@ -9,6 +9,7 @@
 
 #include "plural.h"
 #include "sample_export.h"
+#include "sample_import.h"
 #include "sample_merge.h"
 #include "storage_location.h"
 #include "user_storage.h"
@@ -28,14 +29,13 @@ std::optional<std::string> ExportStoredSamples(const std::string& path) {
   const std::string stored = UserStoragePath(kSampleFileName);
   if (stored.empty()) return std::string("cannot find the sample file: ") + SDL_GetError();
   SampleMap samples;
-  // No sample file yet is no sample; one that is there must be read.
+  // No sample file yet is no sample; one that is there must be read, as a
+  // window reads it (a named pipe is refused, not waited on).
   std::error_code missing;
   if (std::filesystem::exists(stored, missing)) {
-    size_t size = 0;
-    void* data = SDL_LoadFile(stored.c_str(), &size);
-    if (!data) return "cannot read " + stored + ": " + SDL_GetError();
-    samples = SamplesOfFile(std::string_view(static_cast<const char*>(data), size));
-    SDL_free(data);
+    std::string text;
+    if (!ReadSampleFileText(stored, text)) return "cannot read " + stored + ": " + SDL_GetError();
+    samples = SamplesOfFile(text);
   }
   if (!ExportSampleFile(path, samples)) return "cannot write " + path + ": " + SDL_GetError();
   return std::nullopt;

@@ -12,6 +12,7 @@
 #include "plural.h"
 #include "sample_import.h"
 #include "sample_rules.h"
+#include "storage_location.h"
 #include "store_edits.h"
 
 namespace lithona {
@@ -30,6 +31,16 @@ SampleKeeper::SampleKeeper(Database& database) : database_(database) {}
 void SampleKeeper::Load() {
   if (std::optional<Database> stored = sampleFile_.Load()) database_ = std::move(*stored);
   saveProblem_ = sampleFile_.problem;
+  NoteSetAside();
+}
+
+void SampleKeeper::NoteSetAside() {
+  const size_t lines = sampleFile_.setAside.lines;
+  if (lines == 0) return;
+  const std::string& backup = sampleFile_.setAside.backup;
+  setAsideNotice_ = Plural(lines, "line", "lines") + " of " + kSampleFileName + " could not be read; " +
+                    (backup.empty() ? std::string(lines == 1 ? "it" : "they") + " could not be kept"
+                                    : (lines == 1 ? "it is kept in " : "they are kept in ") + backup);
 }
 
 std::optional<Database::Sample> SampleKeeper::Record(Database::Sample entry) {
@@ -39,6 +50,8 @@ std::optional<Database::Sample> SampleKeeper::Record(Database::Sample entry) {
   database_.AddSample(entry);
   history_.Done({"Recorded " + Describe(entry), {{std::nullopt, entry}}});
   importReport_.clear();
+  refusal_.clear();
+  setAsideNotice_.clear();
   // With nothing unsaved, the store is the file plus this sample, which is
   // what appending the one line needs; else the whole store goes out.
   if (saveProblem_.empty() && sampleFile_.problem.empty()) {
@@ -54,6 +67,7 @@ bool SampleKeeper::Save() {
 }
 
 bool SampleKeeper::Saved(bool saved) {
+  NoteSetAside();
   if (!saved) {
     saveProblem_ = std::string("Last sample not saved: ") + SDL_GetError() + ". It is kept in memory only.";
     return false;
@@ -65,6 +79,7 @@ bool SampleKeeper::Saved(bool saved) {
 void SampleKeeper::Reload() {
   if (saveProblem_.empty()) {
     sampleFile_.Reload(database_);
+    NoteSetAside();
   } else if (sampleFile_.CanRead()) {
     Save();  // what waited in memory, merged with the file
   }
@@ -74,6 +89,8 @@ void SampleKeeper::Do(EditHistory::Step step) {
   ApplyChanges(database_, step.changes);
   history_.Done(std::move(step));
   importReport_.clear();
+  refusal_.clear();
+  setAsideNotice_.clear();
   Save();
 }
 
@@ -95,16 +112,14 @@ void SampleKeeper::Rename(const std::string& from, const std::string& to) {
 
 void SampleKeeper::Import(const std::string& path) {
   const std::string name = std::filesystem::path(path).filename().string();
-  size_t size = 0;
-  void* data = SDL_LoadFile(path.c_str(), &size);
-  if (!data) {
+  std::string text;
+  if (!ReadSampleFileText(path, text)) {
     SDL_Log("Unable to read dropped file %s: %s", path.c_str(), SDL_GetError());
     importReport_ = name + ": could not be read (" + SDL_GetError() + ")";
     return;
   }
   // The type, not this member.
-  lithona::Import import = ImportOf(database_, std::string_view(static_cast<const char*>(data), size));
-  SDL_free(data);
+  lithona::Import import = ImportOf(database_, text);
 
   const size_t added = import.additions.size();
   std::string report = name + ": " + Plural(added, "sample", "samples") + " added, " +
@@ -116,15 +131,36 @@ void SampleKeeper::Import(const std::string& path) {
 }
 
 void SampleKeeper::Undo() {
-  if (!history_.Undo(database_)) return;
-  importReport_.clear();
-  Save();
+  Step(true);
 }
 
 void SampleKeeper::Redo() {
-  if (!history_.Redo(database_)) return;
+  Step(false);
+}
+
+void SampleKeeper::Step(bool undo) {
+  if (!(undo ? history_.CanUndo() : history_.CanRedo())) return;
+  EditHistory::Outcome outcome = EditHistory::Outcome::kNothing;
+  // Checked and written under the lock, on the file as it is now, so no
+  // other window's change slips in between.
+  const bool saved = sampleFile_.SaveChange(database_, [&](Database& store) {
+    outcome = undo ? history_.UndoIfUnchanged(store) : history_.RedoIfUnchanged(store);
+    return outcome == EditHistory::Outcome::kApplied;
+  });
+  if (saved && outcome == EditHistory::Outcome::kRefused) {
+    // Nothing was written: samples that waited in memory still must be.
+    if (saveProblem_.empty()) {
+      NoteSetAside();
+    } else {
+      Save();
+    }
+  } else {
+    Saved(saved);
+  }
   importReport_.clear();
-  Save();
+  refusal_.clear();
+  if (outcome == EditHistory::Outcome::kRefused)
+    refusal_ = std::string(undo ? "Not undone" : "Not redone") + ": another window changed these samples";
 }
 
 }  // namespace lithona

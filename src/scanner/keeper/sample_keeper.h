@@ -56,12 +56,16 @@ class SampleKeeper {
   // Gives every sample of `from` the name `to`; when `to` is a known
   // material, that merges them into it. Nothing when `from` has no samples.
   void Rename(const std::string& from, const std::string& to);
-  // Adds the records of the sample file at `path` (only read) whose ids the
-  // store lacks, and says in ImportReport() what the file brought.
+  // Adds the records of the sample file at `path` (only read, and only
+  // when it is a regular file: a named pipe cannot hang the window) whose
+  // ids the store lacks, and says in ImportReport() what the file brought.
   void Import(const std::string& path);
 
   // Takes back the newest change of this run, or makes the last one undone
-  // again, and saves; nothing when there is none.
+  // again, and saves; nothing when there is none. The check and the save
+  // happen under the sample file's lock, on the file as it is now: when
+  // another window changed or removed a sample of the step since, nothing
+  // changes, the step leaves the history and Refusal() says so.
   void Undo();
   void Redo();
 
@@ -70,14 +74,28 @@ class SampleKeeper {
   const std::string& SaveProblem() const { return saveProblem_; }
   // What the last dropped file brought, until the store changes otherwise.
   const std::string& ImportReport() const { return importReport_; }
+  // Why the last undo or redo did nothing ("Not undone: another window
+  // changed these samples"), until the next change, undo or redo.
+  const std::string& Refusal() const { return refusal_; }
+  // Lines of the sample file set aside by the last read of it (start-up,
+  // a reload, a save that merged another window's version), until the next
+  // recorded change: "2 lines of data.txt could not be read; they are kept
+  // in data.txt.bak". Empty when there are none.
+  const std::string& SetAsideNotice() const { return setAsideNotice_; }
   // Every change of this run, each named for the user.
   const EditHistory& History() const { return history_; }
 
  private:
   // Applies `step` to the store, keeps it for undo and saves.
   void Do(EditHistory::Step step);
-  // Keeps why a save failed in saveProblem_, or clears it; returns `saved`.
+  // Keeps why a save failed in saveProblem_, or clears it, and what the
+  // read before it set aside; returns `saved`.
   bool Saved(bool saved);
+  // Takes the newest step back (`undo`) or makes the next one again, checked
+  // against the file under its lock.
+  void Step(bool undo);
+  // Keeps what the last read of the file set aside in setAsideNotice_.
+  void NoteSetAside();
 
   Database& database_;
   // What this window last read from or wrote to the sample file; kept for
@@ -86,6 +104,8 @@ class SampleKeeper {
   EditHistory history_;
   std::string saveProblem_;
   std::string importReport_;
+  std::string refusal_;
+  std::string setAsideNotice_;
 };
 
 }  // namespace lithona

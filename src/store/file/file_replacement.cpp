@@ -1,10 +1,12 @@
 #include "file_replacement.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <SDL3/SDL.h>
@@ -15,6 +17,8 @@ namespace {
 
 // As many links as the system itself follows before it gives up (ELOOP).
 constexpr int kMaxLinks = 40;
+// What the temporary files of a target add to its name.
+constexpr const char* kTemporarySuffix = ".tmp";
 
 // Sets the SDL error to "`what` `path`: <reason of errno>" and returns false.
 bool SystemError(const char* what, const std::string& path) {
@@ -28,6 +32,11 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 FileStamp StampOf(const struct stat& info) {
   return {true,
           static_cast<uint64_t>(info.st_dev),
@@ -37,26 +46,13 @@ FileStamp StampOf(const struct stat& info) {
           static_cast<int64_t>(info.st_mtim.tv_nsec)};
 }
 
-// Where `path` leads: the path itself, or the file its chain of symbolic
-// links ends at, which need not exist yet (a link into a synced folder whose
-// file was not made yet is kept a link too).
-bool FollowLinks(const std::string& path, std::string& target) {
-  target = path;
-  for (int links = 0; links <= kMaxLinks; ++links) {
-    struct stat info;
-    if (lstat(target.c_str(), &info) != 0) {
-      if (errno == ENOENT) return true;
-      return SystemError("Can't look at", target);
-    }
-    if (!S_ISLNK(info.st_mode)) return true;
-    std::string next(static_cast<size_t>(info.st_size > 0 ? info.st_size : 256) + 1, '\0');
-    const ssize_t length = readlink(target.c_str(), next.data(), next.size());
-    if (length < 0) return SystemError("Can't read the link", target);
-    next.resize(static_cast<size_t>(length));
-    target = next.front() == '/' ? next : FolderOf(target) + "/" + next;
-  }
-  errno = ELOOP;
-  return SystemError("Can't follow", path);
+// What a file that is no regular file is, in the words of the refusal.
+const char* KindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a file";
 }
 
 // Whether the file `target` (described by `info`) may be written; false with
@@ -90,32 +86,13 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
-// Writes `bytes` to a new file at `temporary` with the permission bits
-// `mode` (or, when `mode` is negative, those a new file gets under the
-// umask), and makes them durable. On success `written` is its stamp.
-bool WriteTemporary(const std::string& temporary, int mode, std::string_view bytes, FileStamp& written) {
-  // A file left by a process that was killed while saving is stale: the
-  // lock is ours now, so nobody else writes it.
-  unlink(temporary.c_str());
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode < 0 ? 0666 : 0600);
-  if (fd < 0) return SystemError("Can't create", temporary);
-  struct stat info;
-  // fchmod is not bound by the umask, so a file of mode 640 stays 640.
-  const bool done = (mode < 0 || fchmod(fd, static_cast<mode_t>(mode)) == 0) && WriteAll(fd, bytes) &&
-                    fdatasync(fd) == 0 && fstat(fd, &info) == 0;
-  if (!done) {
-    SystemError("Can't write", temporary);
-    close(fd);
-    unlink(temporary.c_str());
-    return false;
-  }
-  if (close(fd) != 0) {
-    SystemError("Can't write", temporary);
-    unlink(temporary.c_str());
-    return false;
-  }
-  written = StampOf(info);
-  return true;
+// A name for a temporary file of `target` that no other process uses now:
+// the process id tells processes apart, the counter this process's files.
+std::string TemporaryName(const std::string& target) {
+  static unsigned counter = 0;
+  char suffix[48];
+  std::snprintf(suffix, sizeof suffix, "%s-%ld-%u", kTemporarySuffix, static_cast<long>(getpid()), ++counter);
+  return target + suffix;
 }
 
 }  // namespace
@@ -133,7 +110,9 @@ bool StampFile(const std::string& path, FileStamp& stamp) {
 
 bool ReadFileWithStamp(const std::string& path, std::string& bytes, FileStamp& stamp) {
   bytes.clear();
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: opening a named pipe for reading would wait for a writer, and
+  // reading one for data; on a regular file it changes nothing.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT) return SystemError("Can't open", path);
     stamp = FileStamp{};
@@ -147,7 +126,7 @@ bool ReadFileWithStamp(const std::string& path, std::string& bytes, FileStamp& s
   }
   if (!S_ISREG(info.st_mode)) {
     close(fd);
-    return SDL_SetError("%s is not a regular file", path.c_str());
+    return SDL_SetError("%s is not a regular file (%s)", NameOf(path).c_str(), KindOf(info.st_mode));
   }
   // Read to the end, whatever the size said: a file that grows meanwhile is
   // read whole all the same. The byte past the size takes the read that finds
@@ -174,30 +153,122 @@ bool ReadFileWithStamp(const std::string& path, std::string& bytes, FileStamp& s
   return true;
 }
 
-bool ReplaceFile(const std::string& path, const char* temporaryName, std::string_view bytes,
-                 FileStamp& written) {
-  std::string target;
-  if (!FollowLinks(path, target)) return false;
-
-  int mode = -1;
-  struct stat info;
-  if (stat(target.c_str(), &info) == 0) {
-    if (!Writable(target, info)) return false;
-    mode = static_cast<int>(info.st_mode & 07777);
-  } else if (errno != ENOENT) {
-    return SystemError("Can't look at", target);
+bool ResolveLinks(const std::string& path, std::string& target) {
+  target = path;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    struct stat info;
+    if (lstat(target.c_str(), &info) != 0) {
+      if (errno == ENOENT) return true;
+      return SystemError("Can't look at", target);
+    }
+    if (!S_ISLNK(info.st_mode)) return true;
+    std::string next(static_cast<size_t>(info.st_size > 0 ? info.st_size : 256) + 1, '\0');
+    const ssize_t length = readlink(target.c_str(), next.data(), next.size());
+    if (length < 0) return SystemError("Can't read the link", target);
+    next.resize(static_cast<size_t>(length));
+    target = next.front() == '/' ? next : FolderOf(target) + "/" + next;
   }
+  errno = ELOOP;
+  return SystemError("Can't follow", path);
+}
 
-  const std::string folder = FolderOf(target);
-  const std::string temporary = folder + "/" + temporaryName;
-  if (!WriteTemporary(temporary, mode, bytes, written)) return false;
-  if (rename(temporary.c_str(), target.c_str()) != 0) {
-    SystemError("Can't replace", target);
-    unlink(temporary.c_str());
+FileReplacement::~FileReplacement() {
+  Discard();
+}
+
+void FileReplacement::Discard() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+bool FileReplacement::Write(const std::string& path, std::string_view bytes) {
+  Discard();
+  if (!ResolveLinks(path, target_)) return false;
+  struct stat info;
+  targetExisted_ = stat(target_.c_str(), &info) == 0;
+  if (targetExisted_ && !S_ISREG(info.st_mode))
+    return SDL_SetError("%s is not a regular file (%s)", NameOf(target_).c_str(), KindOf(info.st_mode));
+  if (targetExisted_ && !Writable(target_, info)) return false;
+  if (!targetExisted_ && errno != ENOENT) return SystemError("Can't look at", target_);
+
+  // A file of mode 600 must not show its samples through a temporary file
+  // that others may read, so the bits of an existing file are given at
+  // Commit; a new file gets what the umask leaves of 666.
+  for (int tries = 0; fd_ < 0; ++tries) {
+    temporary_ = TemporaryName(target_);
+    fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, targetExisted_ ? 0600 : 0666);
+    if (fd_ < 0 && (errno != EEXIST || tries == 100)) {
+      SystemError("Can't create", temporary_);
+      temporary_.clear();
+      return false;
+    }
+  }
+  if (!WriteAll(fd_, bytes) || fdatasync(fd_) != 0) {
+    SystemError("Can't write", temporary_);
+    Discard();
     return false;
   }
-  SyncFolder(folder);
   return true;
+}
+
+bool FileReplacement::Commit(FileStamp& written) {
+  if (fd_ < 0) return SDL_SetError("nothing was written to replace %s", target_.c_str());
+  // The target as it is now: a chmod made while the bytes were written is
+  // what the user wants kept, and a file made read-only meanwhile is left.
+  struct stat info;
+  if (stat(target_.c_str(), &info) == 0) {
+    // fchmod is not bound by the umask, so a file of mode 640 stays 640.
+    if (!Writable(target_, info)) {
+      Discard();
+      return false;
+    }
+    if (fchmod(fd_, info.st_mode & 07777) != 0) {
+      SystemError("Can't write", temporary_);
+      Discard();
+      return false;
+    }
+  } else if (errno != ENOENT) {
+    SystemError("Can't look at", target_);
+    Discard();
+    return false;
+  }
+  struct stat after;
+  if (fstat(fd_, &after) != 0 || close(fd_) != 0) {
+    fd_ = -1;
+    SystemError("Can't write", temporary_);
+    Discard();
+    return false;
+  }
+  fd_ = -1;
+  if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+    SystemError("Can't replace", target_);
+    Discard();
+    return false;
+  }
+  temporary_.clear();
+  SyncFolder(FolderOf(target_));
+  written = StampOf(after);
+  return true;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, FileStamp& written) {
+  FileReplacement replacement;
+  return replacement.Write(path, bytes) && replacement.Commit(written);
+}
+
+void RemoveStaleTemporaries(const std::string& target) {
+  const std::string folder = FolderOf(target);
+  const std::string stem = NameOf(target) + kTemporarySuffix;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name == stem || (name.size() > stem.size() + 1 && name.starts_with(stem) && name[stem.size()] == '-'))
+      unlinkat(dirfd(dir), entry->d_name, 0);
+  }
+  closedir(dir);
 }
 
 AppendOutcome AppendToFile(const std::string& path, const FileStamp& expected, std::string_view line,
@@ -206,11 +277,12 @@ AppendOutcome AppendToFile(const std::string& path, const FileStamp& expected, s
   struct stat info;
   // Whatever keeps the file from being looked at is left to the full save,
   // which says why.
-  if (!FollowLinks(path, target) || stat(target.c_str(), &info) != 0) return AppendOutcome::kNotAppended;
+  if (!ResolveLinks(path, target) || stat(target.c_str(), &info) != 0) return AppendOutcome::kNotAppended;
+  if (!S_ISREG(info.st_mode)) return AppendOutcome::kNotAppended;
   if (!Writable(target, info)) return AppendOutcome::kFailed;
   // Read and write: the last byte tells whether the file ends with a line
   // break, and it is read from the very file the line goes to.
-  const int fd = open(target.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+  const int fd = open(target.c_str(), O_RDWR | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return AppendOutcome::kNotAppended;
   AppendOutcome outcome = AppendOutcome::kNotAppended;
   char last = '\n';
@@ -238,6 +310,19 @@ AppendOutcome AppendToFile(const std::string& path, const FileStamp& expected, s
   // cannot take that back.
   close(fd);
   return outcome;
+}
+
+bool CutBackInterruptedAppend(const std::string& path, const FileStamp& stamp, uint64_t size,
+                              uint64_t length) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  const uint64_t now = static_cast<uint64_t>(info.st_size);
+  if (static_cast<uint64_t>(info.st_dev) != stamp.device ||
+      static_cast<uint64_t>(info.st_ino) != stamp.inode || now <= size || now >= size + length)
+    return false;
+  if (truncate(path.c_str(), static_cast<off_t>(size)) != 0) return false;
+  SDL_Log("%s held part of a line that a killed window was appending; cut back", NameOf(path).c_str());
+  return true;
 }
 
 }  // namespace lithona

@@ -1,6 +1,7 @@
 #include "sample_file.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "sample_record.h"
 
@@ -14,6 +15,10 @@ bool IsWhiteSpace(std::string_view line) {
 
 }  // namespace
 
+bool CouldBeRecorded(const Database::Sample& sample) {
+  return sample.quantity >= 1 && sample.scan >= 1 && !IsWhiteSpace(sample.material);
+}
+
 SampleFileContents ParseSampleFile(std::string_view text) {
   SampleFileContents contents;
   // One record a line, so the count of line feeds sizes the array at once
@@ -26,7 +31,8 @@ SampleFileContents ParseSampleFile(std::string_view text) {
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (IsWhiteSpace(line)) continue;
-    if (std::optional<Database::Sample> record = ParseSampleRecord(line)) {
+    std::optional<Database::Sample> record = ParseSampleRecord(line);
+    if (record && CouldBeRecorded(*record)) {
       contents.records.push_back(std::move(*record));
     } else {
       contents.badLines.push_back(lineNumber);
@@ -51,8 +57,16 @@ void FormatSampleFile(const std::unordered_map<uint64_t, Database::Sample>& samp
   constexpr size_t kTypicalLineBytes = 48;
   text.clear();
   text.reserve(samples.size() * kTypicalLineBytes);
-  for (const auto& [id, sample] : samples) {
-    AppendSampleRecord(text, sample);
+  // Sorted as pairs, so a comparison reads no sample; the array is kept for
+  // the next save, like `text`, so sorting touches no fresh memory either.
+  thread_local std::vector<std::pair<uint64_t, const Database::Sample*>> order;
+  order.clear();
+  order.reserve(samples.size());
+  for (const auto& [id, sample] : samples)
+    order.emplace_back(id, &sample);
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [id, sample] : order) {
+    AppendSampleRecord(text, *sample);
     text += '\n';
   }
 }

@@ -11,19 +11,28 @@
 namespace lithona {
 
 // What the text of a sample file holds: its records in file order, and the
-// numbers (from 1) of the lines that are no record. Lines of only white space
-// are neither: they hold nothing that could be lost.
+// numbers (from 1) of the lines set aside: those that are no record, and
+// those whose record no window could have recorded (CouldBeRecorded). Lines
+// of only white space are neither: they hold nothing that could be lost.
 struct SampleFileContents {
   std::vector<Database::Sample> records;
   std::vector<size_t> badLines;
 };
 
+// Whether a window could have recorded `sample`: at least one rock, a scan
+// value of at least 1 and a material that is not empty once blanks are
+// trimmed. Lines of other samples (written by hand, or by a foreign program)
+// would poison a material's value per rock, so they are set aside like
+// unreadable lines.
+bool CouldBeRecorded(const Database::Sample& sample);
+
 // Reads every line of a sample file on its own, so one bad line costs only
 // itself. Lines end at "\n"; any "\r" before it is part of the line break.
 SampleFileContents ParseSampleFile(std::string_view text);
 
-// The whole file for `database`: every sample's record followed by "\n", in
-// the samples map's order.
+// The whole file for `database`: every sample's record followed by "\n",
+// sorted by id, so the file reads oldest first (an id starts with its time)
+// and a change shows in a comparison of two versions as its own lines only.
 std::string FormatSampleFile(const Database& database);
 std::string FormatSampleFile(const std::unordered_map<uint64_t, Database::Sample>& samples);
 // The same into `text`, replacing what it held and reusing its memory: a

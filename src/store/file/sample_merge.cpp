@@ -17,10 +17,10 @@ SampleMap MergeSamples(const SampleMap& baseline, const SampleMap& mine, SampleM
   return file;
 }
 
-SampleMap SamplesOfFile(std::string_view text, bool* unnamed) {
+SampleMap SamplesOfFile(std::string_view text, size_t* setAside) {
   SampleFileContents contents = ParseSampleFile(text);
-  const bool anyUnnamed = AssignFreshIds(contents.records, {});
-  if (unnamed) *unnamed = anyUnnamed;
+  AssignFreshIds(contents.records);
+  if (setAside) *setAside = contents.badLines.size();
   SampleMap samples;
   samples.reserve(contents.records.size());
   for (Database::Sample& record : contents.records) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
@@ -21,9 +22,9 @@ SampleMap MergeSamples(const SampleMap& baseline, const SampleMap& mine, SampleM
 
 // The samples that the text of a sample file stands for, as loading builds
 // them (a later line with an id replaces an earlier one, a line with id 0 is
-// a sample of its own under a fresh identifier from AssignFreshIds,
-// fresh_ids.h), without any trace line. `unnamed`, when given, tells whether
-// a line had id 0.
-SampleMap SamplesOfFile(std::string_view text, bool* unnamed = nullptr);
+// a sample of its own under the identifier AssignFreshIds, fresh_ids.h,
+// derives for it, lines set aside are left out), without any trace line.
+// `setAside`, when given, is the number of lines set aside.
+SampleMap SamplesOfFile(std::string_view text, size_t* setAside = nullptr);
 
 }  // namespace lithona

@@ -8,14 +8,20 @@ namespace lithona {
 constexpr const char* kStorageOrganization = "lithona";
 constexpr const char* kStorageApplication = "database";
 constexpr const char* kSampleFileName = "data.txt";
-// Saves go here first and are renamed over kSampleFileName only once complete,
-// so a failed or interrupted save never leaves a truncated sample file.
+// Saves go to a file of this name with "-", the process id and a counter
+// added first (FileReplacement), and are renamed over kSampleFileName only
+// once complete, so a failed or interrupted save never leaves a truncated
+// sample file. Beside a file that "data.txt" links to, the name is that
+// file's with ".tmp-..." added.
 constexpr const char* kTemporaryFileName = "data.txt.tmp";
 // A sample file with lines that could not be read is kept under this name (or
 // the next free one with ".2", ".3", ... added) before a save drops them.
 constexpr const char* kBackupFileName = "data.txt.bak";
-// Every window that saves the sample file holds an exclusive lock on this
-// file for the time of the save, so two saves never interleave.
+// Every window that reads or saves the sample file holds an exclusive lock on
+// this file (and its folder, FileLock) for the time of it, so two saves never
+// interleave. Beside a file that "data.txt" links to, the lock is that
+// file's name with kLockSuffix added, so every link to it shares one lock.
 constexpr const char* kLockFileName = "data.txt.lock";
+constexpr const char* kLockSuffix = ".lock";
 
 }  // namespace lithona

@@ -8,8 +8,6 @@
 #include <SDL3/SDL.h>
 
 #include "database.h"
-#include "file_lock.h"
-#include "file_replacement.h"
 #include "sample_file.h"
 #include "storage_location.h"
 
@@ -116,19 +114,6 @@ std::string KeepFileWithBadLines(std::string_view original, size_t badLines) {
   }
   SDL_Log("Unable to back up database file: %s", SDL_GetError());
   return {};
-}
-
-bool SaveToUserStorage(const Database& database) {
-  // A plain write, no merge; still under the lock, so that it never
-  // interleaves with a window's merging save.
-  const std::string path = UserStoragePath(kSampleFileName);
-  FileLock lock;
-  FileStamp written;
-  const bool saved = WaitForUserStorage(OpenUserStorage, kStorageReadyTimeoutMs) && !path.empty() &&
-                     lock.Lock(UserStoragePath(kLockFileName), kSaveLockTimeoutMs) &&
-                     ReplaceFile(path, kTemporaryFileName, FormatSampleFile(database), written);
-  if (!saved) SDL_Log("Failed to write to user storage: %s", SDL_GetError());
-  return saved;
 }
 
 }  // namespace lithona

@@ -39,18 +39,11 @@ bool WaitForUserStorage(StorageOpener open, Uint64 timeoutMs);
 // permission bits. Empty, with the SDL error set, on failure.
 std::string UserStoragePath(const char* name);
 
-// Keeps `original`, the whole sample file as loaded, in which `badLines`
-// lines were no record, under the first free backup name, so that the next
-// save, which drops those lines, cannot lose them. Logs what it did and
-// returns the backup's name; empty when no backup could be made.
+// Keeps `original`, the whole sample file as read, in which `badLines`
+// lines were set aside, under the first free backup name (or the one that
+// already holds exactly these bytes), so that the next save, which drops
+// those lines, cannot lose them. Logs what it did; returns the backup's
+// name, or empty when none could be written.
 std::string KeepFileWithBadLines(std::string_view original, size_t badLines);
-
-// Replaces the sample file in the user's storage with every sample of
-// `database`, one record a line, under the save lock, as ReplaceFile does it
-// (durable, a link and the permission bits kept, a read-only file left
-// alone); false (logged, the SDL error saying why, the old file untouched)
-// when it could not be replaced. It merges nothing of what other windows
-// saved meanwhile.
-bool SaveToUserStorage(const Database& database);
 
 }  // namespace lithona

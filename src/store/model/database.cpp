@@ -82,13 +82,13 @@ bool Database::StoreSample(const Sample& sample, std::string& lines) {
   return false;
 }
 
-Database Database::FromRecords(const std::vector<Sample>& records, uint64_t (*newId)()) {
+Database Database::FromRecords(const std::vector<Sample>& records) {
   // Records without an id take fresh ones on a copy, which leaves the
   // caller's records alone and costs nothing for a file without such lines.
   if (std::any_of(records.begin(), records.end(), [](const Sample& record) { return record.id == 0; })) {
     std::vector<Sample> named = records;
-    AssignFreshIds(named, {}, newId);
-    return FromRecords(named, newId);
+    AssignFreshIds(named);
+    return FromRecords(named);
   }
 
   // The trace lines go to standard error in large pieces (see trace.h).

@@ -74,10 +74,10 @@ class Database {
 
   // The store that a sample file's records make, taken in file order: a
   // later record with the id of an earlier one replaces it, and a record with
-  // id 0 gets a fresh identifier from `newId` (AssignFreshIds, fresh_ids.h),
-  // so it can replace nothing. Logs every record as AddSample does; the
-  // profiles are built once, whatever the repeats.
-  static Database FromRecords(const std::vector<Sample>& records, uint64_t (*newId)() = GenerateID);
+  // id 0 gets the identifier its values give it (AssignFreshIds,
+  // fresh_ids.h), so it can replace nothing. Logs every record as AddSample
+  // does; the profiles are built once, whatever the repeats.
+  static Database FromRecords(const std::vector<Sample>& records);
 
   // These two keep the store between runs, in the sample file beneath this
   // class, which defines them (src/store/file/database_storage.cpp) so that

@@ -1,5 +1,6 @@
 #include "edit_history.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace lithona {
@@ -22,6 +23,26 @@ const EditHistory::Step* EditHistory::Redo(Database& database) {
   const Step& step = steps_[undoneFrom_++];
   ApplyChanges(database, step.changes);
   return &step;
+}
+
+EditHistory::Outcome EditHistory::UndoIfUnchanged(Database& database) {
+  if (!CanUndo()) return Outcome::kNothing;
+  if (!HoldsAfters(database, steps_[undoneFrom_ - 1].changes)) {
+    steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(--undoneFrom_));
+    return Outcome::kRefused;
+  }
+  Undo(database);
+  return Outcome::kApplied;
+}
+
+EditHistory::Outcome EditHistory::RedoIfUnchanged(Database& database) {
+  if (!CanRedo()) return Outcome::kNothing;
+  if (!HoldsAfters(database, Inverted(steps_[undoneFrom_].changes))) {
+    steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(undoneFrom_));
+    return Outcome::kRefused;
+  }
+  Redo(database);
+  return Outcome::kApplied;
 }
 
 }  // namespace lithona

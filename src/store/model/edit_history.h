@@ -30,6 +30,24 @@ class EditHistory {
   // Makes the oldest undone step again and returns it; nullptr when none.
   const Step* Redo(Database& database);
 
+  // What a checked undo or redo did.
+  enum class Outcome {
+    kNothing,  // no step to take back or make again
+    kApplied,  // done, as Undo or Redo does it
+    kRefused,  // another window changed or removed a sample of the step
+  };
+
+  // Undo and Redo for a store that other windows change too: the step is
+  // taken back (made again) only when `database` still holds every sample it
+  // touches as the step left it (as it was before the step) (HoldsAfters).
+  // A step that fails the check leaves the history and the store is not
+  // touched, so undo never brings back a sample another window removed nor
+  // overwrites another window's change. To be run on the file's current
+  // content under its lock (SampleFileSync::SaveChange), so no other window
+  // changes it between the check and the save.
+  Outcome UndoIfUnchanged(Database& database);
+  Outcome RedoIfUnchanged(Database& database);
+
   // The step Undo would take back, or nullptr.
   const Step* Latest() const { return CanUndo() ? &steps_[undoneFrom_ - 1] : nullptr; }
   // The step Redo would make again, or nullptr.

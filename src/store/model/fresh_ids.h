@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "database.h"
@@ -12,14 +11,28 @@ namespace lithona {
 // written by hand). Loading, merging another window's file and importing a
 // dropped file all give them one here, by this one rule.
 //
-// Gives every record of `records` whose id is 0 a fresh identifier from
-// `newId`: one that is not 0, that no sample of `stored` has, that no other
-// record of `records` has (before or after it) and that no earlier record got
-// here. So a record given an id replaces no stored sample and no other
-// record, however often `newId` repeats itself. Records with an id are left
-// as they are. Returns whether any record had id 0.
+// The identifier comes from the record itself: its scan value, rock count
+// and material, and how many records with the same values and id 0 came
+// before it in `records`. So every window that reads the same file gives
+// such a line the same identifier without asking any other, and a removal
+// or rename of the sample made in one window finds the same sample in the
+// file another window wrote meanwhile. The identifiers lie below 2^32: an
+// identifier from GenerateID holds the time in its upper half, so a
+// hand-written line sorts before every recorded one and never takes the
+// identifier of one.
+
+// The identifier candidate number `attempt` for a record with id 0 that is
+// the `occurrence`-th (from 0) of its values in its file: a hash below 2^32,
+// the same on every machine and in every build.
+uint64_t DerivedId(const Database::Sample& record, uint32_t occurrence, uint32_t attempt);
+
+// Gives every record of `records` whose id is 0 an identifier from `derive`
+// (DerivedId), taking the next attempt while a candidate is 0, is the id of
+// another record of `records` (before or after it) or was given to an
+// earlier record here. So a record given an id replaces no other record,
+// and the same records in the same order always get the same ids. Records
+// with an id are left as they are. Returns whether any record had id 0.
 bool AssignFreshIds(std::vector<Database::Sample>& records,
-                    const std::unordered_map<uint64_t, Database::Sample>& stored,
-                    uint64_t (*newId)() = Database::GenerateID);
+                    uint64_t (*derive)(const Database::Sample&, uint32_t, uint32_t) = DerivedId);
 
 }  // namespace lithona

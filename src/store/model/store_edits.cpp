@@ -31,6 +31,17 @@ void ApplyChanges(Database& database, const std::vector<SampleChange>& changes) 
   database.RecalculateProfiles();
 }
 
+bool HoldsAfters(const Database& database, const std::vector<SampleChange>& changes) {
+  for (const SampleChange& change : changes) {
+    const Database::Sample& either = change.after ? *change.after : *change.before;
+    const auto found = database.samples.find(either.id);
+    const bool held = change.after ? found != database.samples.end() && found->second == *change.after
+                                   : found == database.samples.end();
+    if (!held) return false;
+  }
+  return true;
+}
+
 std::vector<SampleChange> Inverted(const std::vector<SampleChange>& changes) {
   std::vector<SampleChange> inverted;
   inverted.reserve(changes.size());

@@ -25,6 +25,13 @@ struct SampleChange {
 // lines are written in one piece.
 void ApplyChanges(Database& database, const std::vector<SampleChange>& changes);
 
+// Whether `database` holds every changed sample in its `after` state (a
+// removal's sample absent): whether the store is still what applying
+// `changes` left. Undo asks it of a step before taking it back, redo of the
+// inverted step, so that neither overwrites what another window changed or
+// brings back what it removed since.
+bool HoldsAfters(const Database& database, const std::vector<SampleChange>& changes);
+
 // The same changes the other way round: applying them undoes `changes`.
 std::vector<SampleChange> Inverted(const std::vector<SampleChange>& changes);
 

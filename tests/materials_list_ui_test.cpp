@@ -160,6 +160,23 @@ TEST_F(MaterialsList, UpAndDownPickARowEnterOpensItEscapeDropsThePick) {
   EXPECT_EQ(ui.scanner->database.samples.size(), kFour.size()) << "Enter recorded nothing";
 }
 
+// Enter pressed with a result showing is the result's; when the same frame
+// brings the list back (Backspace typed right after), it must not also open
+// the material picked before.
+TEST_F(MaterialsList, AKeyPressedAsTheListComesBackIsNotItsOwn) {
+  ui.AddSamples(kFour);
+  ui.PressKey(SDLK_DOWN);
+  ASSERT_EQ(List().picked, "Zinc");
+  for (SDL_Keycode digit : {SDLK_9, SDLK_1, SDLK_5, SDLK_0})
+    ui.PressKey(digit);
+  ui.KeyDown(SDLK_RETURN);
+  ui.KeyDown(SDLK_BACKSPACE);
+  ui.Frames(2);
+  EXPECT_EQ(ui.scanner->scanValue, 915);
+  EXPECT_FALSE(ui.scanner->materialView.IsOpen());
+  EXPECT_EQ(List().picked, "Zinc");
+}
+
 TEST_F(MaterialsList, ThePickFollowsTheSortAndIsScrolledIntoView) {
   SeedMany(40);
   ui.PressKey(SDLK_UP);  // the last row, far below the visible ones
@@ -181,11 +198,11 @@ TEST_F(MaterialsList, KeysWalkTheFilteredRowsWhileTheFilterIsBeingEdited) {
   ui.PressKey(SDLK_RETURN);
   ui.Frame();
   EXPECT_EQ(ui.scanner->materialView.material, "M13");
-  // Back in the list the filter still holds "3". Enter without a pick
-  // opens the first row the filter leaves.
+  // Back in the list the filter still holds "3", and the pick where it
+  // was. Enter without a pick opens the first row the filter leaves.
   ui.PressKey(SDLK_ESCAPE);
   ui.Frame();
-  EXPECT_FALSE(List().picked);
+  EXPECT_EQ(List().picked, "M13");
   ASSERT_TRUE(ui.ClickItem("##filter"));
   ui.PressKey(SDLK_ESCAPE);  // empties it
   ui.TypeText("7");

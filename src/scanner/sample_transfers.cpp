@@ -74,7 +74,7 @@ void SampleTransfers::AskExport(SDL_Window* window, const std::string& material)
   if (const char* home = SDL_GetUserFolder(SDL_FOLDER_HOME)) offered = home + offered;  // ends in "/"
   dialogs_.Ask(FileDialogKind::kSave, window, offered, [this, material](const FileDialogAnswer& answer) {
     if (answer.path) {
-      Say(ExportSamples(database_, *answer.path, material).report);
+      Say(ExportSamples(database_, *answer.path, material));
     } else if (!answer.error.empty()) {
       Say(kNoDialog + answer.error + kExportWithoutDialog);
     }

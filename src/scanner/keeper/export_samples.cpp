@@ -16,13 +16,13 @@
 
 namespace lithona {
 
-ExportOutcome ExportSamples(const Database& database, const std::string& path, const std::string& material) {
+std::string ExportSamples(const Database& database, const std::string& path, const std::string& material) {
   const std::string name = std::filesystem::path(path).filename().string();
   SampleMap chosen;
   for (const auto& [id, sample] : database.samples)
     if (material.empty() || sample.material == material) chosen.emplace(id, sample);
-  if (!ExportSampleFile(path, chosen)) return {false, name + ": not written (" + SDL_GetError() + ")"};
-  return {true, Plural(chosen.size(), "sample", "samples") + " exported to " + name};
+  if (!ExportSampleFile(path, chosen)) return name + ": not written (" + SDL_GetError() + ")";
+  return Plural(chosen.size(), "sample", "samples") + " exported to " + name;
 }
 
 std::optional<std::string> ExportStoredSamples(const std::string& path) {

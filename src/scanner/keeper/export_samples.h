@@ -9,20 +9,15 @@
 
 namespace lithona {
 
-// What an export did, for the user.
-struct ExportOutcome {
-  bool written = false;
-  // "12 samples exported to friend.txt", or why the file was not written:
-  // "friend.txt: not written (Permission denied)".
-  std::string report;
-};
-
 // Writes the samples of `database` whose material is `material` (every
 // sample when it is empty) to `path` in the sample file's format
 // (ExportSampleFile: oldest first, any file there replaced only once the new
 // one is complete), so that dropping or importing the file adds them.
-ExportOutcome ExportSamples(const Database& database, const std::string& path,
-                            const std::string& material = {});
+// Returns what happened, for the user: "12 samples exported to friend.txt",
+// or why the file was not written: "friend.txt: not written (Permission
+// denied)".
+std::string ExportSamples(const Database& database, const std::string& path,
+                          const std::string& material = {});
 
 // `lithona --export FILE`: writes the samples of the sample file in the
 // user's storage to `path` without opening a window, and without a trace

@@ -1,4 +1,4 @@
-// What the help lists, and the window it is drawn in.
+// What the help lists, and how it is drawn.
 #include "help_panel.h"
 
 #include <imgui.h>

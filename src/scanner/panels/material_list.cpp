@@ -214,7 +214,10 @@ MaterialList::Request MaterialList::Draw(const Database& database, const EditHis
     filterHadKeys = ImGui::IsItemActive() || ImGui::IsItemDeactivated();
     left = height - (ImGui::GetCursorPosY() - top);
   }
-  if (!ImGui::GetIO().WantCaptureKeyboard || filterHadKeys) FollowKeys(filterHadKeys, request);
+  const bool shownBefore = drawnInFrame_ == ImGui::GetFrameCount() - 1;
+  drawnInFrame_ = ImGui::GetFrameCount();
+  if (shownBefore && (!ImGui::GetIO().WantCaptureKeyboard || filterHadKeys))
+    FollowKeys(filterHadKeys, request);
 
   if (!BeginListTable("##materials", 6, left, ImGuiTableFlags_Sortable | ImGuiTableFlags_NoSavedSettings))
     return request;

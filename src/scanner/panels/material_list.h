@@ -41,7 +41,8 @@ struct MaterialList {
   // no field has the keyboard, or while the filter field has it, Up and Down
   // move the pick, Enter opens the picked material (from the filter field,
   // the first row when none is picked) and Escape drops the pick; digits are
-  // left to the scan value.
+  // left to the scan value. Keys pressed in the frame that brings the list
+  // back are not its own.
   Request Draw(const Database& database, const EditHistory& history, const std::string& report, float height);
 
   // The summaries of `database`, brought up to date when it changed, in the
@@ -76,6 +77,10 @@ struct MaterialList {
   std::string arrangedFilter_;
   // The pick moved: its row is scrolled into view when next drawn.
   bool scrollToPick_ = false;
+  // The UI frame that last drew the list: keys are the list's only from the
+  // frame after, so that a key meant for the view it replaces (Enter
+  // recording a result, say) does not reach it too.
+  int drawnInFrame_ = -1;
 };
 
 }  // namespace lithona

@@ -94,6 +94,10 @@ class Engine {
   void FollowTitleBarDrag(const SDL_Event& event);
 
   bool Started() const { return failure.empty(); }
+  // Whether the program places and moves its window itself; false where the
+  // compositor does (Wayland), and the window's position reads as nothing
+  // useful.
+  bool PlacesItsWindow() const { return !movedByCompositor_; }
 
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;

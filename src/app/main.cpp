@@ -40,7 +40,9 @@ int main(int argc, char** argv) {
     lithona::Lithona scanner(engine.renderer);
     scanner.ImportAtStart(command.imports);
     engine.Run(scanner);
-    lithona::SaveWindowSettings(scanner.CurrentWindowSettings());
+    lithona::WindowSettings kept = scanner.CurrentWindowSettings();
+    if (!engine.PlacesItsWindow()) kept.position = settings.position;  // the last one known
+    lithona::SaveWindowSettings(kept);
   }
   return 0;
 }

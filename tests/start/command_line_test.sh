@@ -69,9 +69,12 @@ run --export
   fail "--export without a file: status $status"
 
 # 5. Files named at start are imported into the running store; an unreadable
-#    one is reported and the program runs on.
+#    one is reported and the program runs on. Drawn by the software renderer
+#    into the offscreen driver's own frame buffer, as the headless tests do:
+#    through OpenGL, Mesa would leave blocks at exit that LeakSanitizer
+#    reports in a sanitizer build.
 printf '77000001aa 12000 4 Tin\n6600000100000001 1 1 Changed\n' >"$work/friend.txt"
-(cd "$work/cwd" && SDL_VIDEO_DRIVER=offscreen SDL_RENDER_DRIVER=software exec "$program" \
+(cd "$work/cwd" && SDL_VIDEO_DRIVER=offscreen SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 exec "$program" \
   "$work/friend.txt" "$work/missing.txt") >"$work/out" 2>"$work/err" </dev/null &
 app=$!
 for _ in $(seq 100); do

@@ -95,4 +95,18 @@ if(LITHONA_BUNDLE_SDL)
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
       "libwayland-client0, libwayland-cursor0, libwayland-egl1, libxkbcommon0, libdecor-0-0, libgl1, libegl1, libgl1-mesa-dri")
 endif()
+# Import... and Export... show SDL's file dialogs, which SDL draws through
+# zenity, or through the desktop portal over D-Bus when SDL was built with
+# D-Bus (the system's SDL is; the one tools/deps.sh builds is not). Without
+# either the window says so, and a dropped file is still imported.
+if(LITHONA_BUNDLE_SDL)
+  set(lithona_file_dialogs "zenity")
+else()
+  set(lithona_file_dialogs "zenity | xdg-desktop-portal-gtk")
+endif()
+if(CPACK_DEBIAN_PACKAGE_RECOMMENDS)
+  string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", ${lithona_file_dialogs}")
+else()
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "${lithona_file_dialogs}")
+endif()
 include(CPack)

@@ -47,6 +47,7 @@ struct FakeScanner {
     ++frames;
     ImGui::InputText("##field", &field);
   }
+  float RenderTitleBar(float right) { return right; }
   double SecondsToNextChange() const { return nextChange; }
   void FinishStartUp() { startUpFinishedAfter.push_back(frames); }
   bool MayQuit() {
@@ -226,10 +227,12 @@ TEST_F(EngineLoop, ElapsedTimeFollowsTheMillisecondClock) {
   EXPECT_LE(app.elapsed - start, passed);
 }
 
-// Steps the engine's clock by hand: each pause of the loop moves it on at
-// once. Events planned for a time are queued when the clock reaches it; a
-// quit request is queued at `end`, or after `kMaxFrames` frames in case the
-// loop stops pausing, so a loop that never waits fails instead of hanging.
+// Steps the engine's clock by hand: each wait of the loop for an event moves
+// it on at once, by the time waited or, for a wait without a deadline, to the
+// next planned event. Events planned for a time are queued when the clock
+// reaches it; a quit request is queued at `end`, or after `kMaxFrames` frames
+// in case the loop stops waiting, so a loop that never waits fails instead
+// of hanging.
 class SteppedClock {
  public:
   static constexpr uint64_t kMaxFrames = 400;
@@ -240,15 +243,26 @@ class SteppedClock {
       if (engine_.framesDrawn - firstFrame_ >= kMaxFrames) Queue(Quit());
       return now_;
     };
-    engine.pause = [this](uint32_t ms) { Advance(ms); };
+    engine.waitForEvent = [this](int32_t ms) {
+      ++waits_;
+      if (ms != Engine::kNoDeadline) {
+        Advance(static_cast<uint64_t>(ms));
+      } else if (!planned_.empty()) {
+        Advance(planned_.begin()->first - now_);
+      } else {
+        Queue(Quit());  // nothing would ever come
+      }
+    };
     firstFrame_ = engine.framesDrawn;
   }
   ~SteppedClock() {
     engine_.ticks = [] { return SDL_GetTicks(); };
-    engine_.pause = [](uint32_t ms) { SDL_Delay(ms); };
+    engine_.waitForEvent = [](int32_t ms) { SDL_WaitEventTimeout(nullptr, ms); };
   }
   void At(uint64_t ms, const SDL_Event& event) { planned_.emplace(start_ + ms, event); }
   uint64_t FramesDrawn() const { return engine_.framesDrawn - firstFrame_; }
+  // How many times the loop waited for an event.
+  int Waits() const { return waits_; }
 
  private:
   static SDL_Event Quit() {
@@ -257,7 +271,7 @@ class SteppedClock {
     return event;
   }
   static void Queue(SDL_Event event) { SDL_PushEvent(&event); }
-  void Advance(uint32_t ms) {
+  void Advance(uint64_t ms) {
     now_ += ms;
     while (!planned_.empty() && planned_.begin()->first <= now_) {
       Queue(planned_.begin()->second);
@@ -269,6 +283,7 @@ class SteppedClock {
   static constexpr uint64_t start_ = 100000;
   uint64_t now_ = start_;
   uint64_t firstFrame_ = 0;
+  int waits_ = 0;
   std::multimap<uint64_t, SDL_Event> planned_;
 };
 
@@ -282,6 +297,16 @@ TEST_F(IdleLoop, DrawsNothingWhileNothingHappens) {
   ui.engine->Run(app);
   // A few frames to settle, then wait until the quit request's last frame.
   EXPECT_LE(app.frames, Engine::kSettleFrames + 2);
+}
+
+// Nothing to draw and nothing due: one wait until the next event, not a
+// look at the queue every few milliseconds.
+TEST_F(IdleLoop, WaitsForTheNextEventWithoutLookingAgainAndAgain) {
+  SteppedClock clock(*ui.engine, 10000);
+  clock.At(4000, Key(SDLK_5));
+  ui.engine->Run(app);
+  EXPECT_EQ(app.keys, std::vector<SDL_Keycode>{SDLK_5});
+  EXPECT_LE(clock.Waits(), 2);
 }
 
 TEST_F(IdleLoop, FinishesTheStartUpOnceTheFirstFrameIsPresented) {

@@ -72,6 +72,8 @@ case $mode in
     else
       grep -q '^libsdl3' <<<"$dep_names" || fail "SDL is neither bundled nor a dependency"
     fi
+    # Import... and Export... need a program that shows file dialogs.
+    grep -Eq "(^|, )zenity( |,|$)" <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "Recommends lacks zenity"
     for dep in "${needed[@]}"; do
       grep -Fqx -- "$dep" <<<"$dep_names" || fail "Depends lacks $dep"
     done

@@ -347,5 +347,40 @@ TEST_F(Learned, DroppedSampleFileAddsNewIdsKeepsPresentOnesAndSkipsUnreadableLin
   EXPECT_EQ(Lines(StoredFile()).size(), 1u);
 }
 
+// The spread is the largest deviation of one sample from the mean, not a
+// standard deviation: three samples, one far out, tell the two apart (3000,
+// 3000 and 3090 a rock: mean 3030, largest deviation 1.98 %, standard
+// deviation 1.40 %).
+TEST_F(Learned, SpreadIsTheLargestDeviationOfOneSample) {
+  Seed({{Id(0x66000011, 1), 3000, 1, "Tin"},
+        {Id(0x66000012, 2), 6000, 2, "Tin"},
+        {Id(0x66000013, 3), 3090, 1, "Tin"}});
+  EXPECT_TRUE(Shows("| | Tin | 3030 | 3 | \u00b11.98% | |")) << ui.Texts();
+}
+
+// Neighbours too close are marked wherever they sit in the list: here the
+// last two, and no other.
+TEST_F(Learned, TheLastTwoMaterialsCanBeMarkedAmbiguous) {
+  Seed({kIron, kTin, {Id(0x66000014, 4), 5008, 1, "Zn"}});
+  for (const char* row :
+       {"| | Iron | 4000 | 1 | | |", "| | Tin | 5000 | 1 | | ! |", "| | Zn | 5008 | 1 | | ! |"})
+    EXPECT_TRUE(Shows(row)) << row << "\n" << ui.Texts();
+}
+
+// The view's rows are kept between frames: opening another material with
+// the store unchanged must show that one's samples, not the first one's.
+TEST_F(Learned, TheViewShowsTheSamplesOfTheMaterialOpenedEvenWithTheStoreUnchanged) {
+  Seed({kGold1, kGold2, kIron});
+  OpenMaterial("Gold");
+  EXPECT_TRUE(ui.ItemRect(RemoveButton(kGold1.id)));
+  ASSERT_TRUE(ui.ClickItem("Back"));
+  ui.Frame();
+  OpenMaterial("Iron");
+  EXPECT_TRUE(ui.ItemRect(RemoveButton(kIron.id)));
+  EXPECT_FALSE(ui.ItemRect(RemoveButton(kGold1.id)));
+  EXPECT_FALSE(ui.ItemRect(RemoveButton(kGold2.id)));
+  EXPECT_TRUE(Shows("1 sample, mean 4000.0 a rock")) << ui.Texts();
+}
+
 }  // namespace
 }  // namespace lithona::test

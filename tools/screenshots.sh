@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real program under Xvfb: the idle
-# panel with its list of a dozen learned materials, one material's view, and
-# two results, with samples seeded in a temporary store; then the first
-# result again on a display of scale 2.
+# panel with its list of a dozen learned materials, one material's view, two
+# results and the list sorted by name and filtered, with samples seeded in a
+# temporary store; then the first result again on a display of scale 2.
 #
 #   tools/screenshots.sh [BUILD_DIR]     (default: build; writes docs/*.png)
 set -euo pipefail
@@ -63,12 +63,14 @@ start_program 1
 # The pointer rests outside the window's rows while the list is taken.
 xdotool mousemove --window "$window" 470 690
 shot idle.png
-# Gold is the fifth row of the list (by per-rock value): the list's header
-# starts at y 329 and each row is 25 pixels high.
-xdotool mousemove --window "$window" 150 466 click 1
-sleep 0.3
+# A press and a release apart, as a hand clicks.
+click() { xdotool mousemove --window "$window" "$1" "$2" sleep 0.1 mousedown 1 sleep 0.1 mouseup 1 sleep 0.3; }
+# Gold is the fifth row of the list (by per-rock value): below the row of
+# buttons and the filter field the list's header starts at y 391 and each row
+# is 25 pixels high.
+click 150 529
 # The pointer on the newest sample, the outlier: its dot is highlighted.
-xdotool mousemove --window "$window" 120 507
+xdotool mousemove --window "$window" 120 538
 shot material.png
 xdotool key Escape
 xdotool key --delay 60 9 1 6 5
@@ -76,6 +78,13 @@ shot result.png
 xdotool key Escape
 xdotool key --delay 60 1 7 6 0 0
 shot quantanium.png
+# The list sorted by name (its header) and filtered to the names holding "an".
+xdotool key Escape
+click 150 403
+click 200 373
+xdotool type --delay 60 an
+xdotool mousemove --window "$window" 470 690
+shot list.png
 kill $app
 
 # The first result again at a display scale of 2.

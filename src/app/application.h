@@ -19,6 +19,13 @@ concept Application = requires(App& app, const App& shown, const SDL_Event& even
   { app.HandleEvent(event) } -> std::same_as<void>;
   // The contents of the engine's UI window, drawn between its Begin and End.
   { app.RenderContents() } -> std::same_as<void>;
+  // The application's own buttons on the UI window's title bar, drawn
+  // before the contents, each placed (ImGui::SetCursorScreenPos) so that the
+  // last ends at `right` (window coordinates: where the close button's
+  // margin begins). Returns the left edge of the leftmost, or `right` when
+  // there are none: a press on the bar left of it starts a move of the
+  // window, one on the buttons is a click.
+  { app.RenderTitleBar(float{}) } -> std::convertible_to<float>;
   // Seconds until the picture changes by itself; an infinity while nothing
   // moves. The loop sleeps until then when no input comes.
   { shown.SecondsToNextChange() } -> std::convertible_to<double>;

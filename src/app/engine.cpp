@@ -3,26 +3,29 @@
 #include "engine.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include <imgui_internal.h>
 
 namespace lithona {
 
-Engine::Engine(std::string windowTitle, int32_t windowWidth, int32_t windowHeight)
+Engine::Engine(std::string windowTitle, int32_t windowWidth, int32_t windowHeight,
+               const WindowPlacement& placement)
     : width(windowWidth),
       height(windowHeight),
       title(std::move(windowTitle)),
       baseWidth(windowWidth),
       baseHeight(windowHeight) {
-  if (!Start()) {
+  if (!Start(placement)) {
     // Nothing can be drawn: say once what failed and let main end the run.
     SDL_Log("%s", failure.c_str());
   }
 }
 
-bool Engine::Start() {
+bool Engine::Start(const WindowPlacement& placement) {
   // SDL 3.2 takes Wayland over X11 by itself only from a compositor with the
   // fifo protocol, which the Wayland desktops of Debian 12 lack: asked first,
   // Wayland gives a Wayland session a native window instead of XWayland's,
@@ -38,13 +41,32 @@ bool Engine::Start() {
   // title bar, with its close button, takes the place of the system's. Where
   // the platform scales window coordinates (Wayland), the back buffer gets
   // the display's pixels instead of being stretched.
-  const SDL_WindowFlags flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIGH_PIXEL_DENSITY | SDL_WINDOW_HIDDEN;
-  window = SDL_CreateWindow(title.c_str(), width, height, flags);
+  SDL_WindowFlags flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIGH_PIXEL_DENSITY | SDL_WINDOW_HIDDEN;
+  if (placement.alwaysOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  // A remembered position is given at creation, so that the window manager
+  // places the window there from the start instead of moving it after.
+  const bool remembered =
+      placement.position && GraspableOnADisplay(*placement.position, width, DisplayBounds());
+  const SDL_PropertiesID properties = SDL_CreateProperties();
+  SDL_SetStringProperty(properties, SDL_PROP_WINDOW_CREATE_TITLE_STRING, title.c_str());
+  SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_WIDTH_NUMBER, width);
+  SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_HEIGHT_NUMBER, height);
+  SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_FLAGS_NUMBER, static_cast<Sint64>(flags));
+  if (remembered) {
+    SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_X_NUMBER, placement.position->x);
+    SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_Y_NUMBER, placement.position->y);
+  }
+  window = SDL_CreateWindowWithProperties(properties);
+  SDL_DestroyProperties(properties);
   if (!window) return Fail("Unable to create the window");
   renderer = SDL_CreateRenderer(window, nullptr);
   if (!renderer) return Fail("Unable to create the renderer");
   SDL_SetRenderVSync(renderer, 1);
-  SDL_SetWindowHitTest(window, &Engine::HitTest, this);
+  // A Wayland compositor places windows itself and moves one only when
+  // asked at a press; elsewhere the program moves its window
+  // (FollowTitleBarDrag).
+  movedByCompositor_ = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
+  if (movedByCompositor_) SDL_SetWindowHitTest(window, &Engine::HitTest, this);
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -54,8 +76,15 @@ bool Engine::Start() {
   uiStarted_ = true;
   FollowDisplayScale();
   // Placed as a window of the scaled size would have been: centred.
-  if (scale != 1.0f) SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  if (scale != 1.0f && !remembered)
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   SDL_ShowWindow(window);
+  // Asked once more now that it is shown: SDL 3.2 on X11 can read the
+  // first configure events of a window that the window manager takes into a
+  // frame as if made in the frame, and then reports twice the position (seen
+  // with openbox at a scale of 2), which the next run would open at. The
+  // window manager's answer to this request puts SDL's record right.
+  if (remembered) SDL_SetWindowPosition(window, placement.position->x, placement.position->y);
   return true;
 }
 
@@ -132,23 +161,78 @@ SDL_HitTestResult Engine::HitTest(SDL_Window*, const SDL_Point* point, void* dat
 }
 
 SDL_HitTestResult Engine::HitArea(const SDL_Point& point) const {
-  const float bar = titleBarHeight;
-  // The close button is a square as tall as the bar at its right end.
-  const bool onBar = point.y >= 0 && point.y < bar;
-  const bool onCloseButton = point.x >= width - 1.5f * bar;
-  return onBar && !onCloseButton ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+  const bool onBar = point.y >= 0 && point.y < titleBarHeight;
+  const bool onButtons = static_cast<float>(point.x) >= titleButtonsLeft;
+  return onBar && !onButtons ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+}
+
+ImVec2 Engine::BeginTitleBar() {
+  const ImVec2 contentsStart = ImGui::GetCursorScreenPos();
+  const ImRect bar = ImGui::GetCurrentWindow()->TitleBarRect();
+  ImGui::PushClipRect(bar.Min, bar.Max, false);
+  return contentsStart;
+}
+
+void Engine::EndTitleBar(const ImVec2& contentsStart) {
+  ImGui::PopClipRect();
+  ImGui::SetCursorScreenPos(contentsStart);
+}
+
+void Engine::FollowTitleBarDrag(const SDL_Event& event) {
+  if (movedByCompositor_) return;
+  const auto pointer = [] {
+    // The pointer on the screen, as the display server has it now: the
+    // window-relative position of an event queued before the window last
+    // moved would be off by that move.
+    SDL_FPoint at{};
+    SDL_GetGlobalMouseState(&at.x, &at.y);
+    return at;
+  };
+  switch (event.type) {
+    case SDL_EVENT_MOUSE_BUTTON_DOWN: {
+      const SDL_Point at{static_cast<int>(event.button.x), static_cast<int>(event.button.y)};
+      if (event.button.button != SDL_BUTTON_LEFT || HitArea(at) != SDL_HITTEST_DRAGGABLE) return;
+      // Where the window is, from where the press was in it: SDL's own
+      // record of the position can lag behind the window manager's.
+      const SDL_FPoint on = pointer();
+      drag_.threshold = kDragThreshold * scale;
+      drag_.Press(on, SDL_Point{static_cast<int>(std::lround(on.x - event.button.x)),
+                                static_cast<int>(std::lround(on.y - event.button.y))});
+      return;
+    }
+    case SDL_EVENT_MOUSE_MOTION:
+      // A release the window never saw (it went to another window) ends the
+      // move as well.
+      if ((event.motion.state & SDL_BUTTON_LMASK) == 0) {
+        drag_.Release();
+      } else if (const std::optional<SDL_Point> to = drag_.Follow(pointer())) {
+        SDL_SetWindowPosition(window, to->x, to->y);
+      }
+      return;
+    case SDL_EVENT_MOUSE_BUTTON_UP:
+      if (event.button.button == SDL_BUTTON_LEFT) drag_.Release();
+      return;
+    default:  // the focus went elsewhere
+      drag_.Release();
+      return;
+  }
 }
 
 void Engine::WaitForEvent(uint64_t deadline) {
-  // Not SDL_WaitEvent: while SDL blocks in its X11 wait, a window move that
-  // a title-bar drag asks of the window manager does not start (seen with
-  // openbox), and neither does it when the loop looks every millisecond: the
-  // pause between looks is part of what makes it work. The event is left in
-  // the queue for the next pass.
+  // SDL's own wait, woken by the display server, a pushed event or the
+  // deadline: while nothing happens the program takes no CPU at all. (Before
+  // the program moved its window itself, a move that SDL's hit test asked of
+  // an X11 window manager did not start while SDL blocked here, so the loop
+  // looked at the queue every 16 ms instead, some 0.3-0.5 % of a core.) The
+  // event is left in the queue for the next pass.
   while (!SDL_PollEvent(nullptr)) {
     const uint64_t now = ticks();
     if (now >= deadline) return;
-    pause(static_cast<uint32_t>(std::min<uint64_t>(kIdlePollMs, deadline - now)));
+    if (deadline == UINT64_MAX) {
+      waitForEvent(kNoDeadline);
+    } else {
+      waitForEvent(static_cast<int32_t>(std::min<uint64_t>(deadline - now, INT32_MAX)));
+    }
   }
 }
 

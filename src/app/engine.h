@@ -13,6 +13,8 @@
 #include <imgui_impl_sdlrenderer3.h>
 
 #include "application.h"
+#include "title_bar_drag.h"
+#include "window_placement.h"
 
 namespace lithona {
 
@@ -26,8 +28,11 @@ class Engine {
   // Starts the video subsystem, creates the window and its renderer and the
   // UI context. When one of the first three fails, the rest is not started,
   // `failure` says what failed and why (also logged once) and Started() is
-  // false: the caller must not run the loop.
-  Engine(std::string title, int32_t width, int32_t height);
+  // false: the caller must not run the loop. The window opens where
+  // `placement` says when its title bar would be on a display
+  // (GraspableOnADisplay), else where the system puts it, and stays above
+  // other windows when `placement` asks.
+  Engine(std::string title, int32_t width, int32_t height, const WindowPlacement& placement = {});
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -44,8 +49,9 @@ class Engine {
   void Run(App& app);
 
   // Handles every pending event: each goes to Dear ImGui's platform backend,
-  // then to the engine's own concerns (quit, resize, display scale), then to
-  // `app.HandleEvent`. Returns whether there was any event.
+  // then to the engine's own concerns (quit, resize, display scale, a drag
+  // of the title bar), then to `app.HandleEvent`. Returns whether there was
+  // any event.
   template <Application App>
   bool HandleEvents(App& app);
 
@@ -56,6 +62,7 @@ class Engine {
   bool Ending(App& app);
 
   // Builds, renders and presents one frame: the full-window UI window with
+  // the application's title-bar buttons (`app.RenderTitleBar`) and
   // `app.RenderContents()` inside, after advancing `app.elapsed` by the time
   // since the last frame and setting `app.scale`.
   template <Application App>
@@ -82,10 +89,22 @@ class Engine {
   static double CaretBlinkDelay();
 
   // Whether a press at `point` (window coordinates) on the window starts a
-  // move: on the UI window's title bar, except over the close button.
+  // move: on the UI window's title bar, except over the buttons at its right
+  // end (the application's and the close button).
   SDL_HitTestResult HitArea(const SDL_Point& point) const;
 
+  // Moves the window with the pointer once a press on the title bar has
+  // dragged it a few pixels (TitleBarDrag), and stops at the release; a tap
+  // on the bar does nothing. Where the platform does not let a program place
+  // its window (Wayland), the compositor moves it instead, asked through
+  // SDL's hit test at the press, and this does nothing.
+  void FollowTitleBarDrag(const SDL_Event& event);
+
   bool Started() const { return failure.empty(); }
+  // Whether the program places and moves its window itself; false where the
+  // compositor does (Wayland), and the window's position reads as nothing
+  // useful.
+  bool PlacesItsWindow() const { return !movedByCompositor_; }
 
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -107,31 +126,36 @@ class Engine {
   float scale = 1.0f;
   // Frames drawn since the engine started.
   uint64_t framesDrawn = 0;
-  // The clock the loop reads, in milliseconds, and the pause between two
-  // looks at the event queue; tests step both by hand.
+  // The clock the loop reads, in milliseconds, and the wait for the next
+  // event, for at most the given milliseconds (kNoDeadline: for as long as
+  // it takes); tests step both by hand.
   std::function<uint64_t()> ticks = [] { return SDL_GetTicks(); };
-  std::function<void(uint32_t)> pause = [](uint32_t ms) { SDL_Delay(ms); };
+  std::function<void(int32_t)> waitForEvent = [](int32_t ms) { SDL_WaitEventTimeout(nullptr, ms); };
+  static constexpr int32_t kNoDeadline = -1;
 
   // Frames drawn after the last event before the loop may sleep: Dear ImGui
   // settles hover and layout changes within a frame or two of an input.
   static constexpr int kSettleFrames = 3;
-  // Sleep between two looks at the platform's event queue while waiting. Each
-  // look costs about 0.1 ms of CPU here (SDL pumps its X11 connection), so
-  // looking every 10 ms came to about 1 % of a core; 16 ms cuts that by a
-  // third and still notices an input within one frame at 60 Hz, no later than
-  // a loop that draws every frame would.
-  static constexpr uint32_t kIdlePollMs = 16;
+  // How far the pointer moves with the button held on the title bar before
+  // the window follows, at a scale of 1.
+  static constexpr float kDragThreshold = 4.0f;
 
  private:
+  // Lets items be drawn on the UI window's title bar, which Dear ImGui keeps
+  // out of the contents' clip rectangle; returns where the contents begin,
+  // for EndTitleBar to go back there.
+  ImVec2 BeginTitleBar();
+  void EndTitleBar(const ImVec2& contentsStart);
+
   // SDL's hit test callback: HitArea of the engine.
   static SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* point, void* engine);
 
   // Returns when an event is queued or the clock reaches `deadline`,
-  // looking at the queue every kIdlePollMs without taking the event.
+  // without taking the event.
   void WaitForEvent(uint64_t deadline);
 
   // The steps of construction; false at the first that fails.
-  bool Start();
+  bool Start(const WindowPlacement& placement);
   // Keeps `what` and the SDL error in `failure`; returns false.
   bool Fail(const char* what);
 
@@ -139,8 +163,13 @@ class Engine {
   bool uiStarted_ = false;
 
   uint64_t prevTicks = 0;
-  // Height of the UI window's title bar, measured while drawing.
+  // Height of the UI window's title bar, and the left edge of the buttons at
+  // its right end, measured while drawing.
   float titleBarHeight = 0.0f;
+  float titleButtonsLeft = 0.0f;
+  // The compositor moves the window (SDL's hit test) instead of the program.
+  bool movedByCompositor_ = false;
+  TitleBarDrag drag_;
 };
 
 template <Application App>
@@ -194,6 +223,12 @@ bool Engine::HandleEvents(App& app) {
       case SDL_EVENT_WINDOW_DISPLAY_CHANGED:
         FollowDisplayScale();
         break;
+      case SDL_EVENT_MOUSE_BUTTON_DOWN:
+      case SDL_EVENT_MOUSE_MOTION:
+      case SDL_EVENT_MOUSE_BUTTON_UP:
+      case SDL_EVENT_WINDOW_FOCUS_LOST:
+        FollowTitleBarDrag(event);
+        break;
       default:
         break;
     }
@@ -212,6 +247,14 @@ void Engine::DrawFrame(App& app) {
   ImGui::SetNextWindowPos(ImVec2(0, 0), ImGuiCond_None, ImVec2(0, 0));
   ImGui::Begin(title.c_str(), &running, ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
   titleBarHeight = ImGui::GetFrameHeight();
+  // The application's buttons end where Dear ImGui's close button begins,
+  // with the spacing it keeps from the title.
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float buttonsRight =
+      static_cast<float>(width) - style.FramePadding.x - ImGui::GetFontSize() - style.ItemInnerSpacing.x;
+  const ImVec2 contentsStart = BeginTitleBar();
+  titleButtonsLeft = std::min(buttonsRight, static_cast<float>(app.RenderTitleBar(buttonsRight)));
+  EndTitleBar(contentsStart);
 
   // The millisecond difference is taken as a signed 32-bit number, the rule
   // kept from SDL's earlier 32-bit tick count, which wrapped after 49.7 days:

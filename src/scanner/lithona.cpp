@@ -6,6 +6,7 @@
 // [SECTION] The entry
 // [SECTION] Drawing, and which view shows
 // [SECTION] Closing
+// [SECTION] The window: title bar, help, imports, settings
 
 #include "lithona.h"
 
@@ -20,6 +21,7 @@
 #include "rock_strip.h"
 #include "sample_export.h"
 #include "scan_value.h"
+#include "title_buttons.h"
 #include "trace.h"
 #include "ui_font.h"
 
@@ -49,6 +51,7 @@ std::optional<int> TypedDigit(const SDL_KeyboardEvent& key) {
 Lithona::Lithona(SDL_Renderer* renderer) : renderer_(renderer), window_(SDL_GetRenderWindow(renderer)) {
   keeper.Load();
   InstallUiFont();
+  pinned = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_ALWAYS_ON_TOP) != 0;
 }
 
 void Lithona::FinishStartUp() {
@@ -70,13 +73,14 @@ Lithona::~Lithona() {
 void Lithona::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_EVENT_KEY_DOWN:
+      if (PressHelpKey(event.key)) break;
       // A field being edited takes every key, digits included; the closing
       // question takes them all.
       if (!ImGui::GetIO().WantCaptureKeyboard && !closing.IsOpen()) PressKey(event.key);
       break;
     case SDL_EVENT_DROP_FILE:
       // A sample file dropped onto the window: its new samples join the store.
-      if (event.drop.data) keeper.Import(event.drop.data);
+      if (event.drop.data) transfers.Import({event.drop.data});
       break;
     case SDL_EVENT_WINDOW_FOCUS_GAINED:
       // Another window may have saved samples meanwhile.
@@ -116,6 +120,19 @@ void Lithona::PressKey(const SDL_KeyboardEvent& key) {
   PredictType();
 }
 
+bool Lithona::PressHelpKey(const SDL_KeyboardEvent& key) {
+  if (key.key == SDLK_F1) {
+    help.Toggle();
+    return true;
+  }
+  // Escape takes the help away and nothing else: the value stays.
+  if (key.key == SDLK_ESCAPE && help.open) {
+    help.Close();
+    return true;
+  }
+  return false;
+}
+
 //-----------------------------------------------------------------------------
 // [SECTION] The entry
 //-----------------------------------------------------------------------------
@@ -145,6 +162,12 @@ std::string Lithona::AddSample() {
 
 void Lithona::RenderContents() {
   dialogs.Deliver();
+  transfers.Deliver();
+  // The help covers the view it was asked from, which comes back as it was.
+  if (help.open) {
+    help.Draw();
+    return;
+  }
   if (RenderInputPad()) PredictType();
   ImGui::Dummy(ImVec2(0, ImGui::GetFrameHeight()));
   RenderResult();
@@ -187,14 +210,20 @@ void Lithona::RenderLearned() {
     // A value typed below the first result says why nothing shows yet.
     const std::string hint =
         scanValue != 0 ? "Results start at " + std::to_string(kFirstResultScan) + "." : std::string();
-    const MaterialList::Request asked = idle.Draw(database, keeper.History(), keeper.ImportReport(),
+    const MaterialList::Request asked = idle.Draw(database, keeper.History(), transfers.Report(),
                                                   {keeper.SetAsideNotice(), keeper.SaveProblem(), hint});
     if (asked.open) materialView.Open(*asked.open);
     if (asked.undo) keeper.Undo();
     if (asked.redo) keeper.Redo();
+    if (asked.importFile) transfers.AskImport(window_);
+    if (asked.exportAll) transfers.AskExport(window_, {});
+    if (asked.openFolder) transfers.OpenDataFolder();
     return;
   }
-  const MaterialView::Request asked = materialView.Draw(database);
+  const MaterialView::Request asked = materialView.Draw(database, keeper.History(), transfers.Report());
+  if (asked.undo) keeper.Undo();
+  if (asked.redo) keeper.Redo();
+  if (asked.exportMaterial) transfers.AskExport(window_, materialView.material);
   if (asked.remove) keeper.Remove(*asked.remove);
   if (asked.rename) {
     keeper.Rename(asked.rename->from, asked.rename->to);
@@ -270,6 +299,33 @@ void Lithona::EndRun() {
   SDL_Event quit{};
   quit.type = SDL_EVENT_QUIT;
   SDL_PushEvent(&quit);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] The window: title bar, help, imports, settings
+//-----------------------------------------------------------------------------
+
+float Lithona::RenderTitleBar(float right) {
+  float left = right;
+  const TitleBarAsked asked = DrawTitleBarButtons(right, pinned, left);
+  if (asked.help) help.Toggle();
+  if (asked.pin) {
+    pinned = !pinned;
+    SDL_SetWindowAlwaysOnTop(window_, pinned);
+  }
+  return left;
+}
+
+void Lithona::ImportAtStart(const std::vector<std::string>& paths) {
+  transfers.Import(paths, true);
+}
+
+WindowSettings Lithona::CurrentWindowSettings() const {
+  WindowSettings settings;
+  settings.onTop = pinned;
+  SDL_Point at{};
+  if (window_ && SDL_GetWindowPosition(window_, &at.x, &at.y)) settings.position = at;
+  return settings;
 }
 
 }  // namespace lithona

@@ -14,9 +14,12 @@
 #include "database.h"
 #include "entry_panel.h"
 #include "file_dialog.h"
+#include "help_panel.h"
 #include "idle_panel.h"
 #include "material_view.h"
 #include "sample_keeper.h"
+#include "sample_transfers.h"
+#include "window_settings.h"
 
 namespace lithona {
 
@@ -37,20 +40,23 @@ class Lithona {
   Lithona(const Lithona&) = delete;
   Lithona& operator=(const Lithona&) = delete;
 
-  // What the engine calls (the Application concept of src/app).
+  // What the engine calls (the Application concept of src/app; the title
+  // bar's buttons, RenderTitleBar, are below with the window's other parts).
   //
-  // One event, after Dear ImGui's platform backend saw it. While no field
-  // has the keyboard, the digits of the main row, and of the number pad
-  // while Num Lock is on, append to the scan value, Backspace drops its last
-  // digit and Escape clears it (a digit or Escape also leaves a material's
-  // view), Ctrl+Z undoes the newest change to the store and Ctrl+Shift+Z
-  // redoes it, and every key press runs PredictType; but with a result
-  // showing, Enter and the number pad's Enter do what Add does instead. A
-  // file dropped onto the window is imported; gaining the focus takes in
-  // what other windows saved.
+  // One event, after Dear ImGui's platform backend saw it. F1 shows or hides
+  // the help, and Escape hides it. While no field has the keyboard, the
+  // digits of the main row, and of the number pad while Num Lock is on,
+  // append to the scan value, Backspace drops its last digit and Escape
+  // clears it (a digit or Escape also leaves a material's view), Ctrl+Z
+  // undoes the newest change to the store and Ctrl+Shift+Z redoes it, and
+  // every key press runs PredictType; but with a result showing, Enter and
+  // the number pad's Enter do what Add does instead. A file dropped onto the
+  // window is imported; gaining the focus takes in what other windows saved.
   void HandleEvent(const SDL_Event& event);
   // The UI window's contents: RenderInputPad (and PredictType when it
-  // changed the scan value), a spacer one frame high, RenderResult.
+  // changed the scan value), a spacer one frame high, RenderResult; or, in
+  // their place, the help while it shows. The answers of file dialogs are
+  // handed over first.
   void RenderContents();
   // Seconds until the picture changes by itself (the next rock frame, the
   // next step of the glow); an infinity while nothing moves.
@@ -113,9 +119,31 @@ class Lithona {
   // The file dialogs this window asked for, answered between frames.
   FileDialogs dialogs;
 
+  // The window around the panels: its title bar's buttons (RenderTitleBar),
+  // the help they and F1 show, the samples its buttons, the command line and
+  // drops bring in or hand out, and what it remembers for the next run.
+  //
+  // Draws the pin and "?" on the title bar, ending at `right`; the pin keeps
+  // the window above others (SDL_SetWindowAlwaysOnTop) or stops, "?" shows
+  // or hides the help. Returns the left edge of the pin.
+  float RenderTitleBar(float right);
+  // Imports the sample files named on the command line, as dropping them
+  // would; each file's report is also logged, an unreadable one included.
+  void ImportAtStart(const std::vector<std::string>& paths);
+  // Where the window is now and whether it is pinned, for the next run.
+  WindowSettings CurrentWindowSettings() const;
+
+  HelpPanel help;
+  SampleTransfers transfers{keeper, database};
+  // The title bar's pin: the window stays above other windows. As the
+  // window was made (WindowSettings), then as the user clicks it.
+  bool pinned = false;
+
  private:
   // A key pressed while no field has the keyboard.
   void PressKey(const SDL_KeyboardEvent& key);
+  // F1, and Escape while the help shows: true when `key` was the help's.
+  bool PressHelpKey(const SDL_KeyboardEvent& key);
   // Back to the scanner from a material's view: the one place it closes.
   void CloseMaterialView();
   // The idle panel, or the material view it opened, and what the user asked
@@ -135,7 +163,7 @@ class Lithona {
 
   // Where the rock textures are made; FinishStartUp clears it once done.
   SDL_Renderer* renderer_ = nullptr;
-  // The window, the parent of the file dialogs.
+  // The renderer's window: dialogs open over it, the pin keeps it on top.
   SDL_Window* window_ = nullptr;
   // The user answered the closing question so that the run may end.
   bool mayEnd_ = false;

@@ -73,15 +73,17 @@ wait_for 5 grep -E -q '^[0-9a-f]+ 4321 1 Gld$' "$sample_file" || fail "the typo 
 keys 4 3 2 1
 expect_log "Likely 1x Gld (error 0%)"
 keys Escape
-# The idle panel: the undo line, the list's header, then one row per
-# material by per-rock value: Gold (3050), then Gld (4321).
+# The idle panel: the row of Import..., Export... and Data folder, the undo
+# line, the list's header, then one row per material by per-rock value:
+# Gold (3050), then Gld (4321).
 panel_y=$((frame + pad + frame + gap_y + 4 * (2 * frame + gap_y) + frame + gap_y))
 row=$((25 * scale))  # a table row: a line and the cells' padding
-list_row_y() { echo $((panel_y + frame + gap_y + row + $1 * row + 12 * scale)); }
+list_row_y() { echo $((panel_y + 2 * (frame + gap_y) + row + $1 * row + 12 * scale)); }
 click $((150 * scale)) "$(list_row_y 1)"
-# The material's view: name row, plot, caption, the list's header, then the
-# sample, its remove button at the right end.
-click $((width - pad - 15 * scale)) $((panel_y + frame + gap_y + 3 * frame + gap_y + 21 * scale + gap_y + row + 12 * scale))
+# The material's view: name row, undo line, plot, the plot's range, caption
+# with Export..., the list's header, then the sample, its remove button at
+# the right end.
+click $((width - pad - 15 * scale)) $((panel_y + 2 * (frame + gap_y) + 3 * frame + gap_y + 21 * scale + gap_y + frame + gap_y + row + 12 * scale))
 expect_log "Removed sample: "
 grep -q ' Gld$' "$sample_file" && fail "the removed sample is still in the file"
 keys 4 3 2 1

@@ -32,7 +32,7 @@ HeadlessProgram::HeadlessProgram(Options options) : previousCwd_(fs::current_pat
       fs::copy_file(fs::path(LITHONA_DATA_FILES_DIR) / name, work / name);
   }
   fs::current_path(work);
-  engine = std::make_unique<Engine>("Lithona", 480, 700);
+  engine = std::make_unique<Engine>("Lithona", 480, 700, options.placement);
   if (options.scale != 1.0f) engine->UseScale(options.scale);
   scanner = std::make_unique<Lithona>(engine->renderer);
   // As the loop does after its first frame: tests want the rock frames.

@@ -28,6 +28,8 @@ class HeadlessProgram {
     // The scale the UI is drawn at, as a display of that scale would make
     // it; SDL's offscreen display has a scale of 1 and no way to set one.
     float scale = 1.0f;
+    // Where the window opens, as main() has it from the settings file.
+    WindowPlacement placement = {};
   };
   HeadlessProgram() : HeadlessProgram(Options{}) {}
   explicit HeadlessProgram(Options options);

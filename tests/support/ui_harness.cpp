@@ -154,6 +154,12 @@ std::optional<ImRect> UiHarness::ItemRect(ImGuiID id) const {
   return box->second;
 }
 
+void UiHarness::AddSamples(const std::vector<Database::Sample>& samples) {
+  for (const Database::Sample& sample : samples)
+    scanner->database.AddSample(sample);
+  Frame();
+}
+
 std::vector<std::string> UiHarness::DrawnTopToBottom(const std::vector<std::string>& labels) const {
   std::vector<std::pair<float, std::string>> drawn;
   for (const std::string& label : labels)
@@ -163,6 +169,29 @@ std::vector<std::string> UiHarness::DrawnTopToBottom(const std::vector<std::stri
   for (const auto& [y, label] : drawn)
     order.push_back(label);
   return order;
+}
+
+std::optional<ImRect> UiHarness::TableHeaderRect(const char* table, int column) const {
+  ImGuiWindow* window = ImGui::FindWindowByName(engine->title.c_str());
+  const ImGuiTable* found = window ? ImGui::TableFindByID(window->GetID(table)) : nullptr;
+  if (!found || column < 0 || column >= found->ColumnsCount) return std::nullopt;
+  const ImGuiTableColumn& header = found->Columns[column];
+  const float top = found->OuterRect.Min.y;
+  return ImRect(header.MinX, top, header.MaxX,
+                top + ImGui::GetTextLineHeight() + 2 * ImGui::GetStyle().CellPadding.y);
+}
+
+bool UiHarness::TooltipInsideWindow() const {
+  const ImRect window(0.0f, 0.0f, static_cast<float>(engine->width), static_cast<float>(engine->height));
+  for (const ImGuiWindow* shown : ImGui::GetCurrentContext()->Windows) {
+    if (!(shown->Flags & ImGuiWindowFlags_Tooltip) || !shown->Active) continue;
+    // Dear ImGui keeps a tooltip's box on the screen but cuts what does not
+    // fit in it.
+    const bool whole = shown->ContentSize.x + 2 * shown->WindowPadding.x <= shown->Size.x + 0.5f;
+    return whole && window.Contains(ImRect(shown->Pos.x, shown->Pos.y, shown->Pos.x + shown->Size.x,
+                                           shown->Pos.y + shown->Size.y));
+  }
+  return false;
 }
 
 SDL_Color UiHarness::Pixel(int x, int y) {

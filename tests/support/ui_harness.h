@@ -69,10 +69,23 @@ class UiHarness : public HeadlessProgram, public imgui_hooks::ItemObserver {
   // frame.
   std::optional<ImRect> ItemRect(const std::string& label) const;
   std::optional<ImRect> ItemRect(ImGuiID id) const;
-  // Those of `labels` whose items the last frame drew, top to bottom.
+  // The header of column `column` of the table `table` (its str_id) in the
+  // program's UI window, as laid out in the last frame: Dear ImGui reports
+  // no label for a table's headers.
+  std::optional<ImRect> TableHeaderRect(const char* table, int column) const;
+  // Adds `samples` to the scanner's store as a test's starting point (no
+  // undo step, nothing saved), then runs one frame.
+  void AddSamples(const std::vector<Database::Sample>& samples);
+  // Whether `part` is in a text drawn in the last frame.
+  bool Shows(const std::string& part) const { return texts_.find(part) != std::string::npos; }
+  // Of the items with these labels, those drawn in the last frame, top to
+  // bottom.
   std::vector<std::string> DrawnTopToBottom(const std::vector<std::string>& labels) const;
   // Every text drawn in the last frame, one per line.
   std::string Texts() const { return texts_; }
+  // Whether the last frame drew a tooltip, wholly inside the window and
+  // with all of its text.
+  bool TooltipInsideWindow() const;
   // The rendered pixel at (x, y) of the last frame, as RGBA bytes.
   SDL_Color Pixel(int x, int y);
   // The rendered pixels of `area` in the last frame, row by row, as RGBA
@@ -91,6 +104,7 @@ class UiHarness : public HeadlessProgram, public imgui_hooks::ItemObserver {
 
     void HandleEvent(const SDL_Event&) {}
     void RenderContents() { contents(); }
+    float RenderTitleBar(float right) { return right; }
     double SecondsToNextChange() const { return std::numeric_limits<double>::infinity(); }
     void FinishStartUp() {}
     bool MayQuit() { return true; }

@@ -5,6 +5,7 @@
 // [SECTION] Colours
 // [SECTION] Tables
 // [SECTION] Messages
+// [SECTION] Tooltips and names too long for their place
 // [SECTION] Rows pinned to the bottom
 #pragma once
 
@@ -34,10 +35,10 @@ inline constexpr ImVec4 kQuantaniumTint(0.847f, 1.0f, 0.0f, 1.0f);
 
 // Begins a table of `columns` columns that scrolls within `height`, with
 // striped rows, fixed columns and its header row frozen, as the materials
-// list and a material's samples are drawn. When `height` has no room for a
-// row, keeps the space empty and returns false; the caller ends the table
-// (ImGui::EndTable) only after true.
-bool BeginListTable(const char* id, int columns, float height);
+// list and a material's samples are drawn, and `moreFlags` (sorting, say).
+// When `height` has no room for a row, keeps the space empty and returns
+// false; the caller ends the table (ImGui::EndTable) only after true.
+bool BeginListTable(const char* id, int columns, float height, ImGuiTableFlags moreFlags = 0);
 
 // The width of a fixed column that must hold `widest`. Set from the widest
 // value expected rather than fitted to the rows: fitting takes a frame or
@@ -59,6 +60,22 @@ void WrappedColoredText(const std::string& text, const ImVec4& color);
 float ExtraWrappedHeight(const std::string& text, float width);
 
 //-----------------------------------------------------------------------------
+// [SECTION] Tooltips and names too long for their place
+//-----------------------------------------------------------------------------
+
+// A tooltip holding `text`, wrapped so that it fits inside the window:
+// Dear ImGui keeps a tooltip inside the window only when it is narrower.
+void Tooltip(const std::string& text);
+
+// `text` as it fits in `width` with the UI's font: whole when it fits, else
+// cut after a whole character and ended by an ellipsis.
+std::string FitWithEllipsis(const std::string& text, float width);
+
+// Draws `text` as FitWithEllipsis fits it in `width`, and the whole of it in
+// a tooltip while the pointer is on it, when it had to be shortened.
+void TextFitted(const std::string& text, float width);
+
+//-----------------------------------------------------------------------------
 // [SECTION] Rows pinned to the bottom
 //-----------------------------------------------------------------------------
 
@@ -67,7 +84,9 @@ float ExtraWrappedHeight(const std::string& text, float width);
 float PinnedRowsHeight(int rows, int gaps);
 
 // A spacer that leaves `height` of the window's remaining content region below
-// it, so that what follows sits at the bottom.
+// it, so that what follows sits at the bottom; when less than `height` is
+// left, what follows is moved up over what is above it instead, so that it
+// still ends at the bottom.
 void PinToBottom(float height);
 
 }  // namespace lithona

@@ -1,13 +1,25 @@
-// The learned materials: the import report, the undo line and one row a
-// material.
+// The learned materials.
+//
+// Index of this file:
+// [SECTION] The buttons above the list
+// [SECTION] One row
+// [SECTION] Sorting and filtering
+// [SECTION] MaterialList
+
 #include "material_list.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
+#include <SDL3/SDL.h>
 #include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
 
 #include "look.h"
 #include "material_color.h"
+#include "undo_line.h"
 
 namespace lithona {
 
@@ -16,6 +28,28 @@ namespace {
 constexpr const char* kEmptyStoreHint =
     "Nothing learned yet: type a scan value, correct the count and "
     "the material, then press Add to record the first sample.";
+
+//-----------------------------------------------------------------------------
+// [SECTION] The buttons above the list
+//-----------------------------------------------------------------------------
+
+void DrawTransferButtons(bool anySample, MaterialList::Request& request) {
+  if (ImGui::Button("Import...")) request.importFile = true;
+  if (ImGui::IsItemHovered())
+    Tooltip("Add the samples of a sample file (dropping it onto the window does too)");
+  ImGui::SameLine();
+  ImGui::BeginDisabled(!anySample);
+  if (ImGui::Button("Export...")) request.exportAll = true;
+  if (ImGui::IsItemHovered()) Tooltip("Write every sample to a file, for a friend to import");
+  ImGui::EndDisabled();
+  ImGui::SameLine();
+  if (ImGui::Button("Data folder")) request.openFolder = true;
+  if (ImGui::IsItemHovered()) Tooltip("Open the folder that keeps the samples, for backups and hand edits");
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] One row
+//-----------------------------------------------------------------------------
 
 // A square in the material's rock colour, one text line high.
 void Swatch(const std::string& material) {
@@ -26,35 +60,19 @@ void Swatch(const std::string& material) {
   ImGui::Dummy(ImVec2(side, side));
 }
 
-// The line offering to take the newest change back (or to make the last
-// undone one again), with its buttons; nothing before the first change.
-void DrawUndoLine(const EditHistory& history, MaterialList::Request& request) {
-  const EditHistory::Step* latest = history.Latest();
-  const EditHistory::Step* redo = history.NextRedo();
-  if (!latest && !redo) return;
-  ImGui::AlignTextToFramePadding();
-  if (latest) {
-    ImGui::TextUnformatted(latest->label.c_str());
-    ImGui::SameLine();
-    if (ImGui::SmallButton("Undo")) request.undo = true;
-  } else {
-    ImGui::Text("Undone: %s", redo->label.c_str());
-  }
-  if (redo) {
-    ImGui::SameLine();
-    if (ImGui::SmallButton("Redo")) request.redo = true;
-  }
-}
-
-void DrawRow(const MaterialSummary& row, int index, MaterialList::Request& request) {
+// Returns whether the row was clicked.
+bool DrawRow(const MaterialSummary& row, size_t index, bool picked) {
   ImGui::TableNextRow();
-  ImGui::PushID(index);
+  ImGui::PushID(static_cast<int>(index));
   ImGui::TableNextColumn();
   Swatch(row.name);
   ImGui::TableNextColumn();
-  // The whole row is the button that opens the material.
-  if (ImGui::Selectable(row.name.c_str(), false, ImGuiSelectableFlags_SpanAllColumns))
-    request.open = row.name;
+  // The whole row is the button that opens the material. A name too long
+  // for its column is cut with an ellipsis, under the same id.
+  const std::string shown = FitWithEllipsis(row.name, ImGui::GetContentRegionAvail().x);
+  const std::string label = shown == row.name ? row.name : shown + "###" + row.name;
+  const bool clicked = ImGui::Selectable(label.c_str(), picked, ImGuiSelectableFlags_SpanAllColumns);
+  if (shown != row.name && ImGui::IsItemHovered()) Tooltip(row.name);
   ImGui::TableNextColumn();
   if (row.perRock) {
     ImGui::Text("%d", *row.perRock);
@@ -70,50 +88,182 @@ void DrawRow(const MaterialSummary& row, int index, MaterialList::Request& reque
   if (row.ambiguous) {
     ImGui::TextColored(kWarningOrange, "!");
     if (ImGui::IsItemHovered())
-      ImGui::SetTooltip("Within 0.4 %% of a neighbour: a scan value between the two is ambiguous.");
+      Tooltip("Within 0.4 % of a neighbour: a scan value between the two is ambiguous.");
   }
   ImGui::PopID();
+  return clicked;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Sorting and filtering
+//-----------------------------------------------------------------------------
+
+// The spread a row sorts by: none (one sample, or no per-rock value) below
+// every spread.
+double SortedSpread(const MaterialSummary& row) {
+  return row.samples > 1 && row.spread == row.spread ? row.spread : -1.0;
+}
+
+// Compares rows `a` and `b` (indices into `rows`, which is by per-rock
+// value) by `by`: negative, zero or positive.
+int Compare(const std::vector<MaterialSummary>& rows, size_t a, size_t b, MaterialList::SortBy by) {
+  const MaterialSummary& x = rows[a];
+  const MaterialSummary& y = rows[b];
+  switch (by) {
+    case MaterialList::SortBy::kName:
+      // Letter case set aside as completion sets it aside, in every script.
+      if (const int folded = SDL_strcasecmp(x.name.c_str(), y.name.c_str())) return folded;
+      return x.name.compare(y.name);
+    case MaterialList::SortBy::kSeen:
+      return (x.samples > y.samples) - (x.samples < y.samples);
+    case MaterialList::SortBy::kSpread:
+      return (SortedSpread(x) > SortedSpread(y)) - (SortedSpread(x) < SortedSpread(y));
+    case MaterialList::SortBy::kPerRock:
+      break;
+  }
+  return (a > b) - (a < b);
 }
 
 }  // namespace
+
+//-----------------------------------------------------------------------------
+// [SECTION] MaterialList
+//-----------------------------------------------------------------------------
 
 const std::vector<MaterialSummary>& MaterialList::Rows(const Database& database) {
   if (database.revision != revision) {
     rows = SummarizeMaterials(database);
     revision = database.revision;
+    arranged_ = false;
   }
   return rows;
 }
 
+const std::vector<size_t>& MaterialList::Shown() {
+  if (arranged_ && arrangedFilter_ == filter) return shown_;
+  shown_.clear();
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (filter.empty() || SDL_strcasestr(rows[i].name.c_str(), filter.c_str())) shown_.push_back(i);
+  // Equal keys keep the per-rock order, whichever the direction.
+  std::stable_sort(shown_.begin(), shown_.end(), [this](size_t a, size_t b) {
+    const int order = Compare(rows, a, b, sortBy);
+    return descending ? order > 0 : order < 0;
+  });
+  arranged_ = true;
+  arrangedFilter_ = filter;
+  if (picked && std::none_of(shown_.begin(), shown_.end(), [&](size_t i) { return rows[i].name == *picked; }))
+    picked.reset();
+  return shown_;
+}
+
+void MaterialList::MovePick(int step) {
+  const std::vector<size_t>& order = Shown();
+  if (order.empty()) return;
+  const auto at =
+      std::find_if(order.begin(), order.end(), [&](size_t i) { return picked && rows[i].name == *picked; });
+  const int last = static_cast<int>(order.size()) - 1;
+  int next = 0;
+  if (at == order.end()) {
+    next = step > 0 ? 0 : last;
+  } else {
+    next = std::clamp(static_cast<int>(at - order.begin()) + step, 0, last);
+  }
+  picked = rows[order[static_cast<size_t>(next)]].name;
+  scrollToPick_ = true;
+}
+
+void MaterialList::FollowKeys(bool fromFilter, Request& request) {
+  if (ImGui::IsKeyPressed(ImGuiKey_DownArrow)) MovePick(1);
+  if (ImGui::IsKeyPressed(ImGuiKey_UpArrow)) MovePick(-1);
+  if (ImGui::IsKeyPressed(ImGuiKey_Enter, false) || ImGui::IsKeyPressed(ImGuiKey_KeypadEnter, false)) {
+    if (picked) {
+      request.open = picked;
+    } else if (fromFilter && !Shown().empty()) {
+      request.open = rows[Shown().front()].name;
+    }
+  }
+  if (ImGui::IsKeyPressed(ImGuiKey_Escape, false)) picked.reset();
+}
+
 MaterialList::Request MaterialList::Draw(const Database& database, const EditHistory& history,
-                                         const std::string& importReport, float height) {
+                                         const std::string& report, float height) {
   Request request;
   const float top = ImGui::GetCursorPosY();
-  if (!importReport.empty()) ImGui::TextWrapped("%s", importReport.c_str());
-  DrawUndoLine(history, request);
+  DrawTransferButtons(!database.samples.empty(), request);
+  if (!report.empty()) ImGui::TextWrapped("%s", report.c_str());
+  const UndoAsked undo = DrawUndoLine(history);
+  request.undo = undo.undo;
+  request.redo = undo.redo;
 
-  const std::vector<MaterialSummary>& shown = Rows(database);
-  const float left = height - (ImGui::GetCursorPosY() - top);
-  if (shown.empty()) {
+  Rows(database);
+  float left = height - (ImGui::GetCursorPosY() - top);
+  if (rows.empty()) {
     ImGui::TextWrapped("%s", kEmptyStoreHint);
     ImGui::Dummy(ImVec2(0.0f, height - (ImGui::GetCursorPosY() - top)));
     return request;
   }
-  if (!BeginListTable("##materials", 6, left)) return request;
-  // Fixed columns as wide as their header or the widest value they hold.
-  ImGui::TableSetupColumn("##colour", ImGuiTableColumnFlags_WidthFixed, ImGui::GetTextLineHeight());
-  ImGui::TableSetupColumn("Material", ImGuiTableColumnFlags_WidthStretch);
-  ImGui::TableSetupColumn("Per rock", ImGuiTableColumnFlags_WidthFixed, ColumnWidth("Per rock"));
-  ImGui::TableSetupColumn("Seen", ImGuiTableColumnFlags_WidthFixed, ColumnWidth("0000"));
-  ImGui::TableSetupColumn("Spread", ImGuiTableColumnFlags_WidthFixed, ColumnWidth("\u00b10.00%"));
-  ImGui::TableSetupColumn("##mark", ImGuiTableColumnFlags_WidthFixed, ColumnWidth("!"));
+
+  // The filter shows once the rows (and the header) no longer fit.
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float rowHeight = ImGui::GetTextLineHeight() + 2 * style.CellPadding.y;
+  bool filterHadKeys = false;
+  if (!filter.empty() || static_cast<float>(rows.size() + 1) * rowHeight > left) {
+    ImGui::SetNextItemWidth(-FLT_MIN);
+    ImGui::InputTextWithHint("##filter", "Filter by name", &filter, ImGuiInputTextFlags_EscapeClearsAll);
+    // This frame's keys were the field's: it had them, or Enter or Escape
+    // just let it go.
+    filterHadKeys = ImGui::IsItemActive() || ImGui::IsItemDeactivated();
+    left = height - (ImGui::GetCursorPosY() - top);
+  }
+  const bool shownBefore = drawnInFrame_ == ImGui::GetFrameCount() - 1;
+  drawnInFrame_ = ImGui::GetFrameCount();
+  if (shownBefore && (!ImGui::GetIO().WantCaptureKeyboard || filterHadKeys))
+    FollowKeys(filterHadKeys, request);
+
+  if (!BeginListTable("##materials", 6, left, ImGuiTableFlags_Sortable | ImGuiTableFlags_NoSavedSettings))
+    return request;
+  // Fixed columns as wide as their header or the widest value they hold;
+  // the headers that sort leave room for the sort arrow.
+  const float arrow = ImGui::GetTextLineHeight() * 0.65f + style.ItemInnerSpacing.x;
+  constexpr ImGuiTableColumnFlags kNumber =
+      ImGuiTableColumnFlags_WidthFixed | ImGuiTableColumnFlags_PreferSortDescending;
+  ImGui::TableSetupColumn("##colour", ImGuiTableColumnFlags_WidthFixed | ImGuiTableColumnFlags_NoSort,
+                          ImGui::GetTextLineHeight());
+  ImGui::TableSetupColumn("Material", ImGuiTableColumnFlags_WidthStretch, 0.0f,
+                          static_cast<ImGuiID>(SortBy::kName));
+  ImGui::TableSetupColumn("Per rock", ImGuiTableColumnFlags_WidthFixed | ImGuiTableColumnFlags_DefaultSort,
+                          ColumnWidth("Per rock") + arrow, static_cast<ImGuiID>(SortBy::kPerRock));
+  ImGui::TableSetupColumn("Seen", kNumber, ColumnWidth("0000") + arrow, static_cast<ImGuiID>(SortBy::kSeen));
+  ImGui::TableSetupColumn("Spread", kNumber, ColumnWidth("\u00b10.00%") + arrow,
+                          static_cast<ImGuiID>(SortBy::kSpread));
+  ImGui::TableSetupColumn("##mark", ImGuiTableColumnFlags_WidthFixed | ImGuiTableColumnFlags_NoSort,
+                          ColumnWidth("!"));
+  if (ImGuiTableSortSpecs* sort = ImGui::TableGetSortSpecs(); sort && sort->SpecsDirty) {
+    if (sort->SpecsCount > 0) {
+      sortBy = static_cast<SortBy>(sort->Specs[0].ColumnUserID);
+      descending = sort->Specs[0].SortDirection == ImGuiSortDirection_Descending;
+    }
+    sort->SpecsDirty = false;
+    arranged_ = false;
+  }
   ImGui::TableHeadersRow();
 
+  const std::vector<size_t>& order = Shown();
+  int pickedAt = -1;
+  for (size_t i = 0; picked && i < order.size(); ++i)
+    if (rows[order[i]].name == *picked) pickedAt = static_cast<int>(i);
   ImGuiListClipper clipper;
-  clipper.Begin(static_cast<int>(shown.size()));
+  clipper.Begin(static_cast<int>(order.size()));
+  if (scrollToPick_ && pickedAt >= 0) clipper.IncludeItemByIndex(pickedAt);
   while (clipper.Step()) {
-    for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i)
-      DrawRow(shown[static_cast<size_t>(i)], i, request);
+    for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+      const MaterialSummary& row = rows[order[static_cast<size_t>(i)]];
+      if (DrawRow(row, order[static_cast<size_t>(i)], i == pickedAt)) request.open = row.name;
+      if (i == pickedAt && scrollToPick_) {
+        ImGui::ScrollToItem(ImGuiScrollFlags_KeepVisibleEdgeY);
+        scrollToPick_ = false;
+      }
+    }
   }
   ImGui::EndTable();
   return request;

@@ -1,5 +1,7 @@
-// The materials Lithona learned, listed in the idle panel, with what the last
-// import brought and the line that offers to undo the newest change.
+// The materials Lithona learned, listed in the idle panel: the buttons that
+// import, export and open the data folder, what the last of them said, the
+// line that offers to undo the newest change, and the list itself, sorted
+// by a column, filtered by name and walked with the arrow keys.
 #pragma once
 
 #include <cstdint>
@@ -13,29 +15,72 @@
 
 namespace lithona {
 
-// One row a material, sorted by per-rock value; the rows are summarised again
-// only when the store changed.
+// One row a material; the rows are summarised again only when the store
+// changed, and sorted and filtered again only when that or the user's choice
+// changed.
 struct MaterialList {
   // What the user asked of the list in one frame.
   struct Request {
-    std::optional<std::string> open;  // the material whose row was clicked
+    std::optional<std::string> open;  // the material whose row was clicked or picked with Enter
     bool undo = false;
     bool redo = false;
+    bool importFile = false;  // Import...
+    bool exportAll = false;   // Export...
+    bool openFolder = false;  // Data folder
   };
 
-  // Draws, in exactly `height` from the cursor down: `importReport`, the
-  // line that offers to undo `history`'s newest change (or redo the last one
-  // undone), and the list of `database`'s materials (scrolling, only the
-  // visible rows drawn).
-  Request Draw(const Database& database, const EditHistory& history, const std::string& importReport,
-               float height);
+  // The columns the list sorts by (Dear ImGui's table sort specs): per rock
+  // until the user clicks another header.
+  enum class SortBy { kName, kPerRock, kSeen, kSpread };
 
-  // The summaries of `database`, brought up to date when it changed.
+  // Draws, in exactly `height` from the cursor down: the row of Import...,
+  // Export... and Data folder, `report`, the line that offers to undo
+  // `history`'s newest change (or redo the last one undone), a filter field
+  // once the rows do not all fit (or while it holds text), and the list of
+  // `database`'s materials (scrolling, only the visible rows drawn). While
+  // no field has the keyboard, or while the filter field has it, Up and Down
+  // move the pick, Enter opens the picked material (from the filter field,
+  // the first row when none is picked) and Escape drops the pick; digits are
+  // left to the scan value. Keys pressed in the frame that brings the list
+  // back are not its own.
+  Request Draw(const Database& database, const EditHistory& history, const std::string& report, float height);
+
+  // The summaries of `database`, brought up to date when it changed, in the
+  // order SummarizeMaterials gives (by per-rock value).
   const std::vector<MaterialSummary>& Rows(const Database& database);
+
+  // The rows shown, as indices into `rows`: those whose name holds `filter`
+  // (letter case folded as SDL_strcasestr folds it), sorted by `sortBy`.
+  const std::vector<size_t>& Shown();
+
+  // Chosen by the user, kept across frames.
+  SortBy sortBy = SortBy::kPerRock;
+  bool descending = false;
+  std::string filter;
+  // The material picked with the arrow keys; dropped when it is no longer
+  // shown.
+  std::optional<std::string> picked;
 
   // Kept across frames, until the store's revision moves on.
   std::vector<MaterialSummary> rows;
   uint64_t revision = std::numeric_limits<uint64_t>::max();
+
+ private:
+  // Moves the pick `step` rows down (up when negative) among those shown.
+  void MovePick(int step);
+  // Up, Down, Enter and Escape, when they are the list's (see Draw).
+  void FollowKeys(bool fromFilter, Request& request);
+
+  // `rows` as shown, and whether that still matches rows, filter and sort.
+  std::vector<size_t> shown_;
+  bool arranged_ = false;
+  std::string arrangedFilter_;
+  // The pick moved: its row is scrolled into view when next drawn.
+  bool scrollToPick_ = false;
+  // The UI frame that last drew the list: keys are the list's only from the
+  // frame after, so that a key meant for the view it replaces (Enter
+  // recording a result, say) does not reach it too.
+  int drawnInFrame_ = -1;
 };
 
 }  // namespace lithona

@@ -26,6 +26,7 @@
 #include "per_rock.h"
 #include "plural.h"
 #include "sample_rules.h"
+#include "undo_line.h"
 
 namespace lithona {
 
@@ -36,8 +37,9 @@ namespace {
 //-----------------------------------------------------------------------------
 
 // When the sample was recorded, in local time, from the seconds in the id's
-// upper half, as short as the narrow window needs: "14:03" today, "07-25"
-// this year, "2023" before; Full() gives all of it for the tooltip.
+// upper half, as short as the narrow window needs and never ambiguous:
+// "14:03" today, the ISO date "2025-07-25" before; Full() gives all of it
+// for the tooltip.
 struct RecordedAt {
   explicit RecordedAt(uint64_t id) {
     const SDL_Time nanoseconds = static_cast<SDL_Time>(id >> 32) * SDL_NS_PER_SECOND;
@@ -50,10 +52,8 @@ struct RecordedAt {
     if (!known) return "?";
     if (today.year == when.year && today.month == when.month && today.day == when.day) {
       std::snprintf(text, sizeof text, "%02d:%02d", when.hour, when.minute);
-    } else if (today.year == when.year) {
-      std::snprintf(text, sizeof text, "%02d-%02d", when.month, when.day);
     } else {
-      std::snprintf(text, sizeof text, "%04d", when.year);
+      std::snprintf(text, sizeof text, "%04d-%02d-%02d", when.year, when.month, when.day);
     }
     return text;
   }
@@ -206,10 +206,19 @@ std::optional<uint64_t> DrawPlot(const std::vector<MaterialSample>& rows, double
     draw->AddCircleFilled(highlightAt, 2 * radius, dot, 12);
     draw->AddCircle(highlightAt, 2 * radius, bright, 12, 0.1f * radius + 1.0f);
   }
-  if (hoveredRow)
-    ImGui::SetTooltip("%d / %d = %s a rock, %s", hoveredRow->sample.scan, hoveredRow->sample.quantity,
-                      Figure("%.1f", hoveredRow->perRock).c_str(),
-                      Figure("%+.2f%%", hoveredRow->deviation * 100).c_str());
+  if (hoveredRow) {
+    const std::string text = std::to_string(hoveredRow->sample.scan) + " / " +
+                             std::to_string(hoveredRow->sample.quantity) + " = " +
+                             Figure("%.1f", hoveredRow->perRock) + " a rock, " +
+                             Figure("%+.2f%%", hoveredRow->deviation * 100);
+    Tooltip(text);
+  }
+  // The values at the plot's two ends, under them.
+  ImGui::Text("%.0f", low);
+  char highText[32];
+  std::snprintf(highText, sizeof highText, "%.0f", high);
+  ImGui::SameLine(width - ImGui::CalcTextSize(highText).x + ImGui::GetStyle().WindowPadding.x);
+  ImGui::TextUnformatted(highText);
   return hovered;
 }
 
@@ -228,7 +237,7 @@ bool DrawSampleRow(const MaterialSample& row, bool highlighted, MaterialView::Re
   ImGui::Selectable(when.Short().c_str(), highlighted,
                     ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowOverlap);
   const bool hovered = ImGui::IsItemHovered();
-  if (hovered) ImGui::SetTooltip("Recorded %s", when.Full().c_str());
+  if (hovered) Tooltip("Recorded " + when.Full());
   ImGui::TableNextColumn();
   ImGui::Text("%d / %d", row.sample.scan, row.sample.quantity);
   ImGui::TableNextColumn();
@@ -239,7 +248,7 @@ bool DrawSampleRow(const MaterialSample& row, bool highlighted, MaterialView::Re
   char label[32];
   std::snprintf(label, sizeof label, "X##%llx", static_cast<unsigned long long>(row.sample.id));
   if (ImGui::SmallButton(label)) request.remove = row.sample.id;
-  if (ImGui::IsItemHovered()) ImGui::SetTooltip("Remove this sample (Ctrl+Z brings it back)");
+  if (ImGui::IsItemHovered()) Tooltip("Remove this sample (Ctrl+Z brings it back)");
   ImGui::PopID();
   return hovered || ImGui::IsItemHovered();
 }
@@ -268,27 +277,39 @@ const std::vector<MaterialSample>& MaterialView::Rows(const Database& database) 
   return rows;
 }
 
-MaterialView::Request MaterialView::Draw(const Database& database) {
+MaterialView::Request MaterialView::Draw(const Database& database, const EditHistory& history,
+                                         const std::string& report) {
   Request request;
   DrawNameRow(database, *this, request);
   if (request.back) return request;
-  if (!problem.empty()) ImGui::TextColored(kErrorRed, "%s", problem.c_str());
+  if (!problem.empty()) WrappedRedText(problem);
   if (mergeInto) DrawMergeQuestion(database, *this, request);
+  // The change Ctrl+Z takes back, which may be another material's.
+  const UndoAsked undo = DrawUndoLine(history);
+  request.undo = undo.undo;
+  request.redo = undo.redo;
+  if (!report.empty()) ImGui::TextWrapped("%s", report.c_str());
 
   const Database::Profile& profile = database.profiles.at(material);
   const double mean = profile.Mean();
   const std::vector<MaterialSample>& shown = Rows(database);
   const ImU32 dot = ImGui::GetColorU32(MaterialColor(material));
   std::optional<uint64_t> pointed = DrawPlot(shown, mean, dot, hovered);
+  ImGui::AlignTextToFramePadding();
   ImGui::Text("%s, mean %s a rock", Plural(static_cast<size_t>(profile.count), "sample", "samples").c_str(),
               Figure("%.1f", mean).c_str());
+  ImGui::SameLine(ImGui::GetContentRegionMax().x - ImGui::CalcTextSize("Export...").x -
+                  2 * ImGui::GetStyle().FramePadding.x);
+  if (ImGui::Button("Export...")) request.exportMaterial = true;
+  if (ImGui::IsItemHovered()) Tooltip("Write this material's samples to a file, for a friend to import");
 
   // Five columns fit the narrow window at the UI's font: scan value and
-  // rocks share one.
+  // rocks share one, which takes what the whole date leaves (a scan of six
+  // digits and a count of two, with the scroll bar showing).
   if (BeginListTable("##samples", 5, ImGui::GetContentRegionAvail().y)) {
-    ImGui::TableSetupColumn("When", ImGuiTableColumnFlags_WidthStretch);
-    ImGui::TableSetupColumn("Scan", ImGuiTableColumnFlags_WidthFixed, ColumnWidth("000000 / 00"));
-    ImGui::TableSetupColumn("Rock", ImGuiTableColumnFlags_WidthFixed, ColumnWidth("000000"));
+    ImGui::TableSetupColumn("When", ImGuiTableColumnFlags_WidthFixed, ColumnWidth("0000-00-00"));
+    ImGui::TableSetupColumn("Scan", ImGuiTableColumnFlags_WidthStretch);
+    ImGui::TableSetupColumn("Rock", ImGuiTableColumnFlags_WidthFixed, ColumnWidth("00000"));
     ImGui::TableSetupColumn("Off", ImGuiTableColumnFlags_WidthFixed, ColumnWidth("+00.00%"));
     ImGui::TableSetupColumn("##remove", ImGuiTableColumnFlags_WidthFixed,
                             ColumnWidth("X") + 2 * ImGui::GetStyle().FramePadding.x);

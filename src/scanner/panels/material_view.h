@@ -1,5 +1,6 @@
 // One material in detail, shown in place of the idle panel: its samples on a
-// plot and in a list, each removable, and its name, which can be changed.
+// plot and in a list, each removable, its name, which can be changed, the
+// undo line and the export of its samples.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "edit_history.h"
 #include "material_summary.h"
 
 namespace lithona {
@@ -23,6 +25,9 @@ struct MaterialView {
     std::optional<uint64_t> remove;  // the sample whose X was clicked
     // A new name entered (and checked), or a merge confirmed.
     std::optional<Rename> rename;
+    bool undo = false;            // the undo line's Undo
+    bool redo = false;            // and its Redo
+    bool exportMaterial = false;  // Export... (this material's samples)
   };
 
   bool IsOpen() const { return open; }
@@ -30,10 +35,12 @@ struct MaterialView {
   void Open(const std::string& material);
   void Close() { open = false; }
 
-  // Draws the open material's view in the remaining content region:
-  // `database` must have a profile for it. Returns what the user asked; a
-  // click on Back ends the frame's drawing there.
-  Request Draw(const Database& database);
+  // Draws the open material's view in the remaining content region, with
+  // the line that offers to undo `history`'s newest change and `report`
+  // (what the last export said) below it: `database` must have a profile for
+  // the material. Returns what the user asked; a click on Back ends the
+  // frame's drawing there.
+  Request Draw(const Database& database, const EditHistory& history, const std::string& report);
 
   // The samples of the open material, brought up to date when the store
   // changed.

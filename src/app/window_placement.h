@@ -1,0 +1,35 @@
+// Where the window opens: a position and the stay-on-top state remembered
+// from an earlier run, and whether such a position can still be used.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <SDL3/SDL_rect.h>
+
+namespace lithona {
+
+// How the window opens. The engine knows nothing of where this was kept;
+// the program hands it over at start.
+struct WindowPlacement {
+  // The window's top-left corner in the platform's window coordinates;
+  // nothing: where the system puts a new window.
+  std::optional<SDL_Point> position;
+  // Kept above other windows (SDL_SetWindowAlwaysOnTop).
+  bool alwaysOnTop = false;
+};
+
+// Whether a window `width` wide with its top-left corner at `position` could
+// be grabbed by its top edge on one of `displays` (their bounds): a piece of
+// that edge kGraspableWidth wide and kGraspableHeight tall lies on one
+// display. A position remembered from a display that is gone, or from a
+// larger arrangement of displays, fails this, and a window opened there
+// could not be reached.
+bool GraspableOnADisplay(SDL_Point position, int width, const std::vector<SDL_Rect>& displays);
+constexpr int kGraspableWidth = 64;
+constexpr int kGraspableHeight = 16;
+
+// The bounds of every display SDL knows now; empty when it knows none.
+std::vector<SDL_Rect> DisplayBounds();
+
+}  // namespace lithona

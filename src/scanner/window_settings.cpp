@@ -1,0 +1,115 @@
+// The settings file: its text, read and written.
+#include "window_settings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include <SDL3/SDL.h>
+
+#include "user_storage.h"
+
+namespace lithona {
+
+namespace {
+
+// The next white-space separated word of `line`, taken off its front.
+std::string_view NextWord(std::string_view& line) {
+  const size_t start = line.find_first_not_of(" \t\r");
+  if (start == std::string_view::npos) {
+    line = {};
+    return {};
+  }
+  line.remove_prefix(start);
+  const size_t end = std::min(line.find_first_of(" \t\r"), line.size());
+  const std::string_view word = line.substr(0, end);
+  line.remove_prefix(end);
+  return word;
+}
+
+std::optional<int> Number(std::string_view word) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc() || end != word.data() + word.size() || word.empty()) return std::nullopt;
+  return value;
+}
+
+// Applies one line to `settings`; false when it is no setting.
+bool ReadLine(std::string_view line, WindowSettings& settings) {
+  const std::string_view key = NextWord(line);
+  if (key.empty() || key.front() == '#') return true;
+  if (key == "on-top") {
+    const std::string_view value = NextWord(line);
+    if (value != "yes" && value != "no") return false;
+    settings.onTop = value == "yes";
+  } else if (key == "position") {
+    const std::optional<int> x = Number(NextWord(line));
+    const std::optional<int> y = Number(NextWord(line));
+    if (!x || !y) return false;
+    settings.position = SDL_Point{*x, *y};
+  } else {
+    return false;
+  }
+  return NextWord(line).empty();
+}
+
+}  // namespace
+
+bool WindowSettings::operator==(const WindowSettings& other) const {
+  if (onTop != other.onTop || position.has_value() != other.position.has_value()) return false;
+  return !position || (position->x == other.position->x && position->y == other.position->y);
+}
+
+std::string FormatWindowSettings(const WindowSettings& settings) {
+  std::string text = "# Lithona's window, written when it closes.\n";
+  text += std::string("on-top ") + (settings.onTop ? "yes" : "no") + "\n";
+  if (settings.position)
+    text += "position " + std::to_string(settings.position->x) + " " + std::to_string(settings.position->y) +
+            "\n";
+  return text;
+}
+
+std::optional<WindowSettings> ParseWindowSettings(std::string_view text, std::string& problem) {
+  WindowSettings settings;
+  int number = 0;
+  while (!text.empty()) {
+    ++number;
+    const size_t end = std::min(text.find('\n'), text.size());
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (!ReadLine(line, settings)) {
+      problem = "line " + std::to_string(number) + " is no setting";
+      return std::nullopt;
+    }
+  }
+  return settings;
+}
+
+WindowSettings LoadWindowSettings() {
+  const std::string path = UserStoragePath(kSettingsFileName);
+  if (path.empty()) return {};
+  size_t size = 0;
+  void* data = SDL_LoadFile(path.c_str(), &size);
+  if (!data) return {};  // none yet: the first run
+  std::string problem;
+  std::optional<WindowSettings> settings =
+      ParseWindowSettings(std::string_view(static_cast<const char*>(data), size), problem);
+  SDL_free(data);
+  if (!settings) {
+    SDL_Log("Ignoring %s: %s", kSettingsFileName, problem.c_str());
+    return {};
+  }
+  return *settings;
+}
+
+bool SaveWindowSettings(const WindowSettings& settings) {
+  const std::string path = UserStoragePath(kSettingsFileName);
+  const std::string text = FormatWindowSettings(settings);
+  if (path.empty() || !SDL_SaveFile(path.c_str(), text.data(), text.size())) {
+    SDL_Log("Unable to write %s: %s", kSettingsFileName, SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace lithona

@@ -1,0 +1,121 @@
+// The window's own move by its title bar, and whether a remembered position
+// can still be used: the engine's rules, without a window.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "title_bar_drag.h"
+#include "window_placement.h"
+
+namespace lithona::test {
+namespace {
+
+bool operator==(const SDL_Point& a, const SDL_Point& b) {
+  return a.x == b.x && a.y == b.y;
+}
+
+// Pointer positions after a press at (100, 10) with the window at (300, 200)
+// and the window positions asked for, in order; nothing where it stays.
+struct Step {
+  enum Kind { kMove, kRelease, kPress } kind;
+  SDL_FPoint pointer;
+  std::optional<SDL_Point> window;
+};
+
+TEST(TitleBarDrag, TheWindowFollowsOnlyOnceThePointerWentAFewPixelsWithTheButtonHeld) {
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"a tap: press and release where it was",
+       {{Step::kRelease, {100, 10}, std::nullopt}, {Step::kMove, {300, 300}, std::nullopt}}},
+      {"a press that jitters by less than the threshold, then a release",
+       {{Step::kMove, {102, 11}, std::nullopt},
+        {Step::kMove, {97, 12}, std::nullopt},
+        {Step::kRelease, {97, 12}, std::nullopt},
+        {Step::kMove, {150, 60}, std::nullopt}}},
+      {"a drag: the point pressed stays under the pointer, even back at the start",
+       {{Step::kMove, {103, 13}, SDL_Point{303, 203}},
+        {Step::kMove, {160, 40}, SDL_Point{360, 230}},
+        {Step::kMove, {101, 10}, SDL_Point{301, 200}},
+        {Step::kRelease, {101, 10}, std::nullopt},
+        {Step::kMove, {200, 200}, std::nullopt}}},
+      {"a second press starts over from where the window is then",
+       {{Step::kMove, {150, 10}, SDL_Point{350, 200}},
+        {Step::kRelease, {150, 10}, std::nullopt},
+        {Step::kPress, {150, 10}, std::nullopt},
+        {Step::kMove, {151, 11}, std::nullopt},
+        {Step::kMove, {140, 30}, SDL_Point{340, 220}},
+        {Step::kRelease, {140, 30}, std::nullopt}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TitleBarDrag drag;
+    drag.threshold = 4.0f;
+    SDL_Point window{300, 200};
+    drag.Press({100, 10}, window);
+    for (const Step& step : c.steps) {
+      std::optional<SDL_Point> moved;
+      if (step.kind == Step::kRelease) {
+        drag.Release();
+      } else if (step.kind == Step::kPress) {
+        drag.Press(step.pointer, window);
+      } else {
+        moved = drag.Follow(step.pointer);
+        if (moved) window = *moved;
+      }
+      EXPECT_EQ(moved.has_value(), step.window.has_value()) << step.pointer.x << "," << step.pointer.y;
+      if (moved && step.window) {
+        EXPECT_TRUE(*moved == *step.window) << moved->x << "," << moved->y;
+      }
+    }
+    EXPECT_FALSE(drag.Moving());
+  }
+}
+
+TEST(TitleBarDrag, TheThresholdIsADistanceInAnyDirection) {
+  for (const SDL_FPoint pointer :
+       {SDL_FPoint{104, 10}, SDL_FPoint{96, 10}, SDL_FPoint{100, 14}, SDL_FPoint{103, 13}}) {
+    TitleBarDrag drag;
+    drag.threshold = 4.0f;
+    drag.Press({100, 10}, {0, 0});
+    EXPECT_TRUE(drag.Follow(pointer)) << pointer.x << "," << pointer.y;
+  }
+  TitleBarDrag drag;
+  drag.threshold = 8.0f;  // a scale of 2
+  drag.Press({100, 10}, {0, 0});
+  EXPECT_FALSE(drag.Follow({105, 15}));
+  EXPECT_TRUE(drag.Follow({106, 16}));
+}
+
+TEST(WindowPlacement, ARememberedPositionIsUsedOnlyWhereItsTopEdgeCanBeGrabbed) {
+  const std::vector<SDL_Rect> one{{0, 0, 1920, 1080}};
+  const std::vector<SDL_Rect> two{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+  struct Case {
+    SDL_Point position;
+    const std::vector<SDL_Rect>* displays;
+    bool used;
+  };
+  const Case cases[] = {
+      {{100, 50}, &one, true},     {{2200, 100}, &one, false},   // on a second display that is gone
+      {{2200, 100}, &two, true},                                 // which is there
+      {{1900, 1000}, &one, false},                               // 20 pixels of the edge on screen
+      {{1856, 100}, &one, true},                                 // 64 of it
+      {{-440, 100}, &one, false},                                // 40 on screen, to the left
+      {{-400, 100}, &one, true},                                 // 80
+      {{100, -10}, &one, false},                                 // the top edge above the screen
+      {{100, 1064}, &one, true},                                 // 16 pixels of the edge at the bottom
+      {{100, 1070}, &one, false},  {{1900, 1030}, &two, false},  // 20 pixels on the first, below the second
+      {{100, 50}, nullptr, false},                               // no display known
+  };
+  const std::vector<SDL_Rect> none;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.position.x << "," << c.position.y);
+    EXPECT_EQ(GraspableOnADisplay(c.position, 480, c.displays ? *c.displays : none), c.used);
+  }
+}
+
+}  // namespace
+}  // namespace lithona::test

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "capture.h"
+#include "samples.h"
 #include "storage_location.h"
 #include "ui_harness.h"
 
@@ -210,6 +211,27 @@ TEST_F(Learned, RemovingASampleSavesTracesAndUndoAndRedoFollow) {
   // Undo by its button too.
   ASSERT_TRUE(ui.ClickItem("Undo"));
   EXPECT_TRUE(Stored(record));
+}
+
+// Another window removed the sample this one recorded: undoing the record
+// would take out nothing of this window's, and redoing it later would bring
+// back what the other window removed. The step is refused and says so.
+TEST_F(Learned, AnUndoOfSamplesAnotherWindowChangedIsRefusedAndSaysSo) {
+  Seed({kIron});
+  ASSERT_TRUE(ui.scanner->keeper.Save());
+  ui.scanner->scanValue = 8000;
+  ui.scanner->quantity = 2;
+  ui.scanner->material = "Iron";
+  ui.Frame();
+  ASSERT_TRUE(ui.ClickItem("Add"));
+  ui.Frame();
+  ASSERT_EQ(ui.scanner->database.samples.size(), 2u);
+  // The other window: the file again holds only the first sample.
+  ui.storage.Write(kSampleFileName, Record(kIron) + "\n");
+  PressCtrlZ();
+  EXPECT_TRUE(Shows("Not undone: another window changed these samples")) << ui.Texts();
+  EXPECT_FALSE(ui.scanner->keeper.History().CanUndo());
+  EXPECT_EQ(StoredFile(), Record(kIron) + "\n");
 }
 
 TEST_F(Learned, RenamingToANewNameRenamesEverySample) {

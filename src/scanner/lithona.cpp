@@ -203,6 +203,12 @@ void Lithona::RenderResult() {
   if (entry.Draw(database, scanValue, quantity, material, scale)) AddSample();
 }
 
+std::string Lithona::LearnedReport() const {
+  // An undo refused is about what the user just did, beside the undo line.
+  if (!keeper.Refusal().empty()) return keeper.Refusal();
+  return transfers.Report();
+}
+
 void Lithona::RenderLearned() {
   // Its last sample removed, or renamed or merged in another window.
   if (materialView.IsOpen() && database.profiles.count(materialView.material) == 0) CloseMaterialView();
@@ -210,7 +216,7 @@ void Lithona::RenderLearned() {
     // A value typed below the first result says why nothing shows yet.
     const std::string hint =
         scanValue != 0 ? "Results start at " + std::to_string(kFirstResultScan) + "." : std::string();
-    const MaterialList::Request asked = idle.Draw(database, keeper.History(), transfers.Report(),
+    const MaterialList::Request asked = idle.Draw(database, keeper.History(), LearnedReport(),
                                                   {keeper.SetAsideNotice(), keeper.SaveProblem(), hint});
     if (asked.open) materialView.Open(*asked.open);
     if (asked.undo) keeper.Undo();
@@ -220,7 +226,7 @@ void Lithona::RenderLearned() {
     if (asked.openFolder) transfers.OpenDataFolder();
     return;
   }
-  const MaterialView::Request asked = materialView.Draw(database, keeper.History(), transfers.Report());
+  const MaterialView::Request asked = materialView.Draw(database, keeper.History(), LearnedReport());
   if (asked.undo) keeper.Undo();
   if (asked.redo) keeper.Redo();
   if (asked.exportMaterial) transfers.AskExport(window_, materialView.material);

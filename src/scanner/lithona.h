@@ -149,6 +149,10 @@ class Lithona {
   // The idle panel, or the material view it opened, and what the user asked
   // of either.
   void RenderLearned();
+  // The line above the undo line: why the last undo or redo did nothing
+  // (another window changed its samples), else what the last import,
+  // export or folder opened did.
+  std::string LearnedReport() const;
 
   // The closing question's answer: try the save again, save the samples to
   // a file the user picks, close without them, or go back to the window.

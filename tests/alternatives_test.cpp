@@ -18,10 +18,7 @@ class Alternatives : public ::testing::Test {
  protected:
   Alternatives() { ui.Frame(); }
 
-  void Seed(const std::vector<Database::Sample>& samples) {
-    for (const Database::Sample& sample : samples)
-      ui.scanner->database.AddSample(sample);
-  }
+  void Seed(const std::vector<Database::Sample>& samples) { ui.AddSamples(samples); }
   void Type(const std::string& digits) {
     for (const char digit : digits)
       ui.PressKey(SDLK_0 + (digit - '0'));

@@ -31,9 +31,7 @@ class Learned : public ::testing::Test {
   Learned() { ui.Frame(); }
 
   void Seed(const std::vector<Sample>& samples) {
-    for (const Sample& sample : samples)
-      ui.scanner->database.AddSample(sample);
-    ui.Frame();
+    ui.AddSamples(samples);
     trace.Clear();
   }
   std::string StoredFile() const { return ui.storage.Read(kSampleFileName); }

@@ -29,16 +29,19 @@ void ReadRecordsSurviveRewriting(std::string_view bytes) {
   }
 }
 
-// operator>> reads what the file reader reads, record for record, up to the
-// first line that holds no record, where it stops.
+// operator>> reads what the file reader reads, up to the first line that
+// holds no record, where it stops; of those records the file reader keeps the
+// ones a window could have recorded and sets the others aside.
 void StreamReaderAgreesWithFileReader(std::string_view bytes) {
-  const SampleFileContents whole = ParseSampleFile(bytes);
   std::string_view beforeBadLine = bytes;
-  if (!whole.badLines.empty()) {
-    size_t start = 0;
-    for (size_t line = 1; line < whole.badLines.front(); ++line)
-      start = bytes.find('\n', start) + 1;
-    beforeBadLine = bytes.substr(0, start);
+  size_t start = 0;
+  for (const std::string_view line : Lines(bytes)) {
+    const bool blank = line.find_first_not_of(" \t\r\v\f") == std::string_view::npos;
+    if (!blank && !ParseSampleRecord(line)) {
+      beforeBadLine = bytes.substr(0, start);
+      break;
+    }
+    start += line.size() + 1;
   }
   const std::vector<Sample> expected = ParseSampleFile(beforeBadLine).records;
 
@@ -46,9 +49,12 @@ void StreamReaderAgreesWithFileReader(std::string_view bytes) {
   std::vector<Sample> streamed;
   Sample sample;
   // Bounded, so a reader that stopped consuming would fail here, not hang.
-  while (streamed.size() <= expected.size() && in >> sample)
-    streamed.push_back(sample);
-  FUZZ_REQUIRE(streamed == expected, "operator>> reads the records the file reader reads before a bad line");
+  const size_t most = Lines(beforeBadLine).size();
+  for (size_t read = 0; read <= most && in >> sample; ++read)
+    if (CouldBeRecorded(sample)) streamed.push_back(sample);
+  FUZZ_REQUIRE(
+      streamed == expected,
+      "operator>> reads the records the file reader keeps, and those it sets aside, before a bad line");
 }
 
 // A material the record can carry: the writer adds no escaping, so a "\n"
@@ -89,9 +95,15 @@ void WrittenRecordsReadBack(const uint8_t* data, size_t size) {
     streamed.push_back(sample);
   FUZZ_REQUIRE(streamed == samples, "written records read back identically through operator>>");
 
+  // As a sample file, every record a window could have recorded reads back
+  // identically, and every other one is a line set aside.
+  std::vector<Sample> recordable;
+  for (const Sample& written : samples)
+    if (CouldBeRecorded(written)) recordable.push_back(written);
   const SampleFileContents contents = ParseSampleFile(text);
-  FUZZ_REQUIRE(contents.badLines.empty() && contents.records == samples,
-               "written records read back identically as a sample file");
+  FUZZ_REQUIRE(
+      contents.records == recordable && contents.badLines.size() == samples.size() - recordable.size(),
+      "written records read back identically as a sample file, or are set aside");
 }
 
 }  // namespace

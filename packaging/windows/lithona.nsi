@@ -25,6 +25,7 @@ VIAddVersionKey "ProductName" "Lithona"
 VIAddVersionKey "FileDescription" "Lithona installer"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "LegalCopyright" "Lithona's authors"
 
 !include "MUI2.nsh"
 !define MUI_ICON "${ICON}"

@@ -27,7 +27,7 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 "$cmake" --build "$build" --target windows_package >"$work/build.log" 2>&1 ||
   { cat "$work/build.log" >&2; fail "the target windows_package failed"; }
 zips=("$build"/windows-package/*.zip)
-[ ${#zips[@]} -eq 1 ] && [ -f "${zips[0]}" ] || fail "windows-package/ holds no single zip: ${zips[*]}"
+if [ ${#zips[@]} -ne 1 ] || [ ! -f "${zips[0]}" ]; then fail "windows-package/ holds no single zip: ${zips[*]}"; fi
 zip=${zips[0]}
 name=$(basename "$zip" .zip)
 setup=$build/windows-package/$name-setup.exe

@@ -2,6 +2,9 @@
 # Both install what is missing first (tools/deps.sh; cached, so quick again).
 BUILD ?= build
 DEPS := $(BUILD)/deps.cmake
+# What installs the dependencies and writes $(DEPS): the Windows build has
+# its own (tools/deps-windows.sh).
+DEPS_SCRIPT ?= tools/deps.sh
 CMAKE_FLAGS ?=
 # WERROR=1 makes every warning of the project's own code an error: CI builds so.
 WERROR ?=
@@ -11,7 +14,7 @@ WERROR ?=
 all: build
 
 deps:
-	@tools/deps.sh $(DEPS)
+	@$(DEPS_SCRIPT) $(DEPS)
 
 # The one configure command: every build directory (the sanitizer, fuzz and
 # benchmark builds below, tools/measure.sh's) is set up through it with its
@@ -81,3 +84,32 @@ bench:
 	  CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Release -DLITHONA_BENCHMARKS=ON -DLITHONA_TESTS=OFF"
 	@cmake --build $(BENCH_BUILD) --target lithona_benchmarks
 	@$(BENCH_BUILD)/bench/lithona_benchmarks $(BENCH_ARGS)
+
+# Windows: cross-built with mingw-w64 in its own directory, its programs and
+# tests run under Wine (tools/deps-windows.sh installs and cross-builds what
+# it needs, once). The rock strip and the icon are drawn by the Linux
+# build's tools, built first. `make windows` writes the zip and the
+# installer into the top directory; WINDOWS_STAND_IN=1 packs a stand-in for
+# the program while it cannot be built for Windows (never once it can).
+WINDOWS_BUILD ?= build-windows
+WINDOWS_STAND_IN ?=
+.PHONY: windows-configure windows-build windows test-windows
+windows-configure: configure
+	@cmake --build $(BUILD) --target make_rocks make_icon make_ico
+	@$(MAKE) --no-print-directory configure BUILD=$(WINDOWS_BUILD) DEPS_SCRIPT=tools/deps-windows.sh \
+	  CMAKE_FLAGS="-DLITHONA_HOST_TOOLS=$(abspath $(BUILD))/lithona-host-tools.cmake \
+	    -DLITHONA_WINDOWS_STAND_IN=$(if $(WINDOWS_STAND_IN),ON,OFF) $(CMAKE_FLAGS)"
+
+windows-build: windows-configure
+	@cmake --build $(WINDOWS_BUILD)
+
+windows: windows-configure
+	@cmake --build $(WINDOWS_BUILD) --target windows_package
+	rm -f lithona-*-windows-x64*.zip lithona-*-windows-x64*-setup.exe
+	cp $(WINDOWS_BUILD)/windows-package/*.zip $(WINDOWS_BUILD)/windows-package/*-setup.exe .
+	@ls lithona-*-windows-x64*
+
+# Wine is started before ctest and ended after it (wine_run.sh says why).
+test-windows: windows-build
+	@$(WINDOWS_BUILD)/wine_run.sh --start
+	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j2; status=$$?; ./wine_run.sh --stop; exit $$status

@@ -245,4 +245,5 @@ main() {
   mv "$out.tmp" "$out"
 }
 
-main
+# tools/deps-windows.sh sources this file for its helpers and runs main itself.
+[ "${BASH_SOURCE[0]}" != "$0" ] || main

@@ -7,6 +7,7 @@
 
 #include "application.h"
 #include "command_line.h"
+#include "console_output.h"
 #include "engine.h"
 #include "export_samples.h"
 #include "lithona.h"
@@ -15,6 +16,7 @@
 static_assert(lithona::Application<lithona::Lithona>);
 
 int main(int argc, char** argv) {
+  lithona::ReachStartingConsole();
   const lithona::CommandLine command = lithona::ReadCommandLine(argc, argv);
   if (!command.problem.empty()) {
     std::fprintf(stderr, "lithona: %s\n", command.problem.c_str());

@@ -1,0 +1,94 @@
+# Lithona for Windows as a zip to unpack and run, and an installer beside it
+# (make windows, which copies both to the top directory):
+#
+#   lithona-VERSION-windows-x64/lithona.exe          the program
+#   lithona-VERSION-windows-x64/SDL3.dll, SDL3_image.dll
+#   lithona-VERSION-windows-x64/rocks.png, *.ttf     data files, found beside the program
+#   lithona-VERSION-windows-x64/README.txt
+#   lithona-VERSION-windows-x64/licenses/...
+#   lithona-VERSION-windows-x64-setup.exe            per-user installer (NSIS)
+#
+# The install rules below lay out that folder: the target windows_package
+# installs into it, zips it with CMake's own zip writer and makes the
+# installer from it with NSIS's makensis.
+set(LITHONA_WINDOWS_PACKAGE lithona-${PROJECT_VERSION}-windows-x64)
+
+# lithona.exe is the program. Until it builds for Windows, a stand-in made
+# for trying the packaging takes its place, only when asked for
+# (make windows WINDOWS_STAND_IN=1); without it, windows_package fails and
+# says why, and once the program builds, asking for the stand-in fails.
+option(LITHONA_WINDOWS_STAND_IN "Package a stand-in for lithona.exe while the program cannot build for Windows" OFF)
+if(TARGET lithona)
+  if(LITHONA_WINDOWS_STAND_IN)
+    message(FATAL_ERROR "lithona.exe builds for Windows: the package takes no stand-in (LITHONA_WINDOWS_STAND_IN=OFF)")
+  endif()
+  set(lithona_program lithona)
+elseif(LITHONA_WINDOWS_STAND_IN)
+  add_executable(lithona_stand_in WIN32 ${PROJECT_SOURCE_DIR}/tests/windows/stand_in.cpp)
+  target_link_libraries(lithona_stand_in PRIVATE lithona_console lithona_resources SDL3::SDL3
+                                                 SDL3_image::SDL3_image lithona_warnings)
+  set_target_properties(lithona_stand_in PROPERTIES OUTPUT_NAME lithona-stand-in)
+  set(lithona_program lithona_stand_in)
+  set(LITHONA_WINDOWS_PACKAGE ${LITHONA_WINDOWS_PACKAGE}-STAND-IN)
+else()
+  add_custom_target(windows_package
+    COMMAND ${CMAKE_COMMAND} -E echo
+            "lithona.exe does not build for Windows yet: the sample file has no Windows implementation"
+    COMMAND ${CMAKE_COMMAND} -E false)
+  return()
+endif()
+
+install(PROGRAMS $<TARGET_FILE:${lithona_program}> DESTINATION . RENAME lithona.exe)
+install(FILES $<TARGET_FILE:SDL3::SDL3-shared> $<TARGET_FILE:SDL3_image::SDL3_image-shared> DESTINATION .)
+install(FILES ${LITHONA_RUN_DIR}/rocks.png ${LITHONA_RUN_DIR}/Orbitron-Bold.ttf ${LITHONA_RUN_DIR}/DejaVuSans-Bold.ttf
+        DESTINATION .)
+# Text files with Windows line ends, which every Windows editor shows right.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt ${CMAKE_BINARY_DIR}/windows/README.txt
+               @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${CMAKE_BINARY_DIR}/windows/README.txt DESTINATION .)
+
+# The licences of everything inside: the fonts, SDL3 and SDL3_image, Dear
+# ImGui, and the parts of mingw-w64 linked into the program (its start-up
+# code and winpthreads; GCC's run-time library exception asks for nothing).
+if(LITHONA_FONT_LICENSE)
+  install(FILES ${LITHONA_FONT_LICENSE} DESTINATION licenses RENAME Orbitron-Bold-LICENSE.txt)
+endif()
+if(LITHONA_FALLBACK_FONT_LICENSE)
+  install(FILES ${LITHONA_FALLBACK_FONT_LICENSE} DESTINATION licenses RENAME DejaVuSans-Bold-LICENSE.txt)
+endif()
+get_target_property(lithona_sdl_dll SDL3::SDL3-shared LOCATION)
+get_filename_component(lithona_sdl_prefix ${lithona_sdl_dll} DIRECTORY)
+get_filename_component(lithona_sdl_prefix ${lithona_sdl_prefix} DIRECTORY)
+foreach(name IN ITEMS SDL3 SDL3_image)
+  if(NOT EXISTS ${lithona_sdl_prefix}/share/licenses/${name}/LICENSE.txt)
+    message(FATAL_ERROR "no licence of ${name} in ${lithona_sdl_prefix}/share/licenses")
+  endif()
+  install(FILES ${lithona_sdl_prefix}/share/licenses/${name}/LICENSE.txt DESTINATION licenses
+          RENAME ${name}-LICENSE.txt)
+endforeach()
+install(FILES ${LITHONA_IMGUI_DIR}/LICENSE.txt DESTINATION licenses RENAME DearImGui-LICENSE.txt)
+install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION licenses RENAME mingw-w64-LICENSE.txt)
+
+find_program(LITHONA_MAKENSIS makensis REQUIRED)
+# Into windows-package/, emptied first, so that it holds this package alone.
+set(lithona_out ${CMAKE_BINARY_DIR}/windows-package)
+set(lithona_stage ${lithona_out}/${LITHONA_WINDOWS_PACKAGE})
+add_custom_target(windows_package
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${lithona_out}
+  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${lithona_stage} --strip
+  COMMAND ${CMAKE_COMMAND} -E chdir ${lithona_out}
+          ${CMAKE_COMMAND} -E tar cf ${LITHONA_WINDOWS_PACKAGE}.zip --format=zip ${LITHONA_WINDOWS_PACKAGE}
+  COMMAND ${LITHONA_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION}
+          -DSTAGE=${lithona_stage} -DOUTFILE=${lithona_stage}-setup.exe
+          -DICON=${LITHONA_ICON_DIR}/lithona.ico
+          ${PROJECT_SOURCE_DIR}/packaging/windows/lithona.nsi
+  COMMENT "Packing ${LITHONA_WINDOWS_PACKAGE}.zip and ${LITHONA_WINDOWS_PACKAGE}-setup.exe"
+  VERBATIM)
+add_dependencies(windows_package ${lithona_program} lithona_data lithona_icons)
+
+# The package as a user meets it, under Wine (tests/windows/package_test.sh).
+if(LITHONA_TESTS)
+  add_test(NAME windows_package
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/package_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_COMMAND})
+  set_tests_properties(windows_package PROPERTIES TIMEOUT 300)
+endif()

@@ -79,8 +79,8 @@ void Lithona::HandleEvent(const SDL_Event& event) {
       if (!ImGui::GetIO().WantCaptureKeyboard && !closing.IsOpen()) PressKey(event.key);
       break;
     case SDL_EVENT_DROP_FILE:
-      // A sample file dropped onto the window: its new samples join the store.
-      if (event.drop.data) transfers.Import({event.drop.data});
+      // A sample file dropped onto the window: its samples join the store.
+      if (event.drop.data) transfers.Import({event.drop.data}, ImportSource::kDropped);
       break;
     case SDL_EVENT_WINDOW_FOCUS_GAINED:
       // Another window may have saved samples meanwhile.
@@ -323,7 +323,7 @@ float Lithona::RenderTitleBar(float right) {
 }
 
 void Lithona::ImportAtStart(const std::vector<std::string>& paths) {
-  transfers.Import(paths, true);
+  transfers.Import(paths, ImportSource::kCommandLine);
 }
 
 WindowSettings Lithona::CurrentWindowSettings() const {

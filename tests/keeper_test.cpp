@@ -389,6 +389,73 @@ TEST_F(Keeper, AnImportCountsAndUndoesOnlyWhatItBroughtWhateverOtherWindowsSaved
   EXPECT_EQ(FileSamples().at(tin.id).material, "Zinn");
 }
 
+// What closing would lose is every change a save missed, compared with the
+// file: new and changed samples, which a file can carry, and removals, which
+// it cannot. An undo or redo whose save failed counts as any other change; a
+// change taken back before any save worked is nothing to lose.
+TEST_F(Keeper, EveryChangeASaveMissedIsUnsavedUntilASaveWorks) {
+  const fs::path file = storage.File(kSampleFileName);
+  struct Case {
+    const char* what;
+    std::function<void()> saved;    // while saves work
+    std::function<void()> unsaved;  // while the file is read-only
+    size_t samples;
+    size_t removals;
+  };
+  const Case cases[] = {
+      {"a removal", [] {}, [&] { keeper.Remove(kGold1.id); }, 0, 1},
+      {"a rename", [] {}, [&] { keeper.Rename("Gold", "Au"); }, 2, 0},
+      {"undoing a saved rename", [&] { keeper.Rename("Gold", "Au"); }, [&] { keeper.Undo(); }, 2, 0},
+      {"undoing a saved recording",
+       [&] {
+         keeper.Record({0, 9150, 3, "Gold"});
+       },
+       [&] { keeper.Undo(); }, 0, 1},
+      {"redoing an undone removal",
+       [&] {
+         keeper.Remove(kIron.id);
+         keeper.Undo();
+       },
+       [&] { keeper.Redo(); }, 0, 1},
+      {"a recording and a removal", [] {},
+       [&] {
+         keeper.Record({0, 9150, 3, "Gold"});
+         keeper.Remove(kIron.id);
+       },
+       1, 1},
+      {"a rename taken back", [] {},
+       [&] {
+         keeper.Rename("Gold", "Au");
+         keeper.Undo();
+       },
+       0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Seed({kGold1, kGold2, kIron});
+    c.saved();
+    ASSERT_TRUE(keeper.SaveProblem().empty()) << keeper.SaveProblem();
+    const std::map<uint64_t, Sample> inFile = FileSamples();
+    fs::permissions(file, fs::perms(0444));
+    c.unsaved();
+    EXPECT_EQ(FileSamples(), inFile);
+    const SampleKeeper::UnsavedChanges unsaved = keeper.Unsaved();
+    EXPECT_EQ(unsaved.samples.size(), c.samples);
+    EXPECT_EQ(unsaved.removals.size(), c.removals);
+    for (const auto& [id, sample] : unsaved.samples)
+      EXPECT_EQ(database.samples.at(id), sample);
+    for (const auto& [id, sample] : unsaved.removals) {
+      EXPECT_EQ(database.samples.count(id), 0u);
+      EXPECT_EQ(inFile.at(id), sample);
+    }
+
+    fs::permissions(file, fs::perms(0644));
+    ASSERT_TRUE(keeper.Save()) << keeper.SaveProblem();
+    EXPECT_TRUE(keeper.Unsaved().empty());
+    EXPECT_EQ(FileSamples(), Sorted(database));
+  }
+}
+
 // Another window (a keeper of its own) removes a sample of this window's
 // rename and renames the rest: undoing the rename here would bring the
 // removed sample back and undo the other rename, so it is refused, and the

@@ -96,13 +96,23 @@ void SampleKeeper::MarkUnsaved(const std::vector<SampleChange>& changes) {
   }
 }
 
-SampleMap SampleKeeper::UnsavedSamples() const {
-  SampleMap samples;
+SampleKeeper::UnsavedChanges SampleKeeper::Unsaved() const {
+  UnsavedChanges unsaved;
+  if (unsaved_.empty()) return unsaved;
+  // Compared with the file as this window knows it, so that a change taken
+  // back since (a rename undone) is nothing to lose.
+  const SampleMap file = sampleFile_.KnownSamples();
   for (const uint64_t id : unsaved_) {
-    if (const auto found = database_.samples.find(id); found != database_.samples.end())
-      samples.emplace(id, found->second);
+    const auto stored = database_.samples.find(id);
+    const auto filed = file.find(id);
+    if (stored != database_.samples.end()) {
+      if (filed == file.end() || !(filed->second == stored->second))
+        unsaved.samples.emplace(id, stored->second);
+    } else if (filed != file.end()) {
+      unsaved.removals.emplace(id, filed->second);
+    }
   }
-  return samples;
+  return unsaved;
 }
 
 void SampleKeeper::Do(EditHistory::Step step) {

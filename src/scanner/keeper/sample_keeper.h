@@ -91,10 +91,21 @@ class SampleKeeper {
   const std::string& SaveProblem() const { return saveProblem_; }
   // Why the last save failed, the SDL error alone; empty once one succeeds.
   const std::string& SaveError() const { return saveError_; }
-  // The samples recorded, imported or changed in this window since its last
-  // successful save, as the store holds them now: what the sample file
-  // lacks, and closing the window would lose. Empty while saves succeed.
-  SampleMap UnsavedSamples() const;
+  // What this window changed since its last successful save and the sample
+  // file lacks: what closing the window would lose. Empty while saves
+  // succeed, and for a change taken back since (recorded, then undone).
+  struct UnsavedChanges {
+    // Recorded, imported or changed (renamed, an undone removal), as the
+    // store holds them now: what a sample file can carry.
+    SampleMap samples;
+    // Removed (a removal, an undone recording or import), as the file
+    // holds them: no sample file can carry these.
+    SampleMap removals;
+    bool empty() const { return samples.empty() && removals.empty(); }
+  };
+  UnsavedChanges Unsaved() const;
+  // Unsaved().samples.
+  SampleMap UnsavedSamples() const { return Unsaved().samples; }
   // What the last imported file brought, until the store changes otherwise.
   const std::string& ImportReport() const { return importReport_; }
   // Why the last undo or redo did nothing ("Not undone: another window
@@ -130,7 +141,7 @@ class SampleKeeper {
   std::string saveProblem_;
   std::string saveError_;
   // Ids of the samples changed since the last successful save; some may
-  // have left the store since.
+  // have left the store since, some be as the file holds them again.
   std::unordered_set<uint64_t> unsaved_;
   std::string importReport_;
   std::string refusal_;

@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "capture.h"
 #include "file_dialog.h"
+#include "sample_keeper.h"
 #include "sample_merge.h"
 #include "samples.h"
 #include "storage_location.h"
@@ -40,6 +42,12 @@ void AnswerNoDialog(FileDialogKind, SDL_Window*, const char*, SDL_DialogFileCall
   SDL_SetError("File dialog driver unsupported");
   callback(userdata, nullptr, -1);
 }
+int dialogsAsked = 0;
+void CountAndCancel(FileDialogKind kind, SDL_Window* window, const char* location,
+                    SDL_DialogFileCallback callback, void* userdata) {
+  ++dialogsAsked;
+  AnswerCancelled(kind, window, location, callback, userdata);
+}
 
 class Closing : public ::testing::Test {
  protected:
@@ -49,6 +57,10 @@ class Closing : public ::testing::Test {
   // Saves fail from now on, or work again.
   void BreakSaves() { fs::create_directories(ui.storage.File(kSampleFileName)); }
   void MendSaves() { fs::remove_all(ui.storage.File(kSampleFileName)); }
+  // The sample file cannot be written, or can again.
+  void ReadOnly(bool readOnly) {
+    fs::permissions(ui.storage.File(kSampleFileName), readOnly ? fs::perms(0444) : fs::perms(0644));
+  }
   // Records `scan` as 3 rocks of Gold with Add.
   void Record(int32_t scan) {
     ui.scanner->scanValue = scan;
@@ -168,6 +180,101 @@ TEST_F(Closing, SaveThemToAFileWritesWhatDroppingImports) {
   ui.Frames(2);
   EXPECT_TRUE(ui.Ended());
   EXPECT_EQ(SamplesIn(answerPath), Unsaved());
+}
+
+// Every change a save missed is asked about and named: an undo or a redo
+// whose save failed, and a removal, which no file can carry; the question
+// says so, and with nothing a file could carry offers no file.
+TEST_F(Closing, EveryChangeNotSavedIsAskedAboutAndNamed) {
+  SampleKeeper& keeper = ui.scanner->keeper;
+  Record(9150);
+  Record(9153);
+  ShowFileDialog = CountAndCancel;
+  struct Case {
+    const char* what;
+    std::function<void()> saved;    // while saves work
+    std::function<void()> unsaved;  // while the sample file is read-only
+    std::vector<std::string> shown;
+    bool toFile;  // whether "Save them to a file..." asks for a file
+  };
+  const auto undo = [&] { ui.PressKey(SDLK_Z, SDL_KMOD_LCTRL); };
+  const Case cases[] = {
+      {"undoing a saved rename",
+       [&] { keeper.Rename("Gold", "Au"); },
+       undo,
+       {"2 samples are not saved: "},
+       true},
+      {"undoing a saved recording",
+       [&] { Record(9156); },
+       undo,
+       {"1 removal is not saved: ",
+        "A file cannot carry a removal: unless a save works, the removed sample stays in data.txt."},
+       false},
+      {"a removal and a recording",
+       [] {},
+       [&] {
+         keeper.Remove(ui.scanner->database.samples.begin()->first);
+         Record(9160);
+       },
+       {"1 sample and 1 removal are not saved: ",
+        "A file cannot carry a removal: \"Save them to a file...\" writes the 1 sample, and the removed "
+        "sample stays in data.txt."},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.saved();
+    ASSERT_TRUE(keeper.SaveProblem().empty()) << keeper.SaveProblem();
+    ReadOnly(true);
+    c.unsaved();
+    ASSERT_FALSE(keeper.SaveProblem().empty());
+    RequestQuit();
+    EXPECT_FALSE(ui.Ended());
+    ShowQuestion();
+    for (const std::string& part : c.shown)
+      EXPECT_TRUE(Shows(part)) << ui.Texts();
+    dialogsAsked = 0;
+    ASSERT_TRUE(ui.ClickItem("Save them to a file..."));
+    ShowQuestion();
+    EXPECT_EQ(dialogsAsked, c.toFile ? 1 : 0);
+
+    // Back to the window; saved, nothing is left to ask about.
+    ui.PressKey(SDLK_ESCAPE);
+    ASSERT_FALSE(ui.scanner->closing.IsOpen());
+    ReadOnly(false);
+    ASSERT_TRUE(keeper.Save()) << keeper.SaveProblem();
+  }
+  RequestQuit();
+  EXPECT_TRUE(ui.Ended());
+}
+
+// A rename the save missed reaches the file "Save them to a file..." writes
+// as the renamed samples under their ids, and importing that file renames
+// them in the sample file.
+TEST_F(Closing, ARenameSavedToAFileIsAppliedByImportingIt) {
+  Record(9150);
+  Record(9153);
+  ReadOnly(true);
+  ui.scanner->keeper.Rename("Gold", "Au");
+  RequestQuit();
+  ShowQuestion();
+  ShowFileDialog = AnswerWithPath;
+  answerPath = (ui.storage.Root() / "kept.txt").string();
+  ASSERT_TRUE(ui.ClickItem("Save them to a file..."));
+  ui.Frames(2);
+  ASSERT_TRUE(ui.Ended());
+
+  // The next start, with saves working again.
+  ReadOnly(false);
+  Database store;
+  SampleKeeper next(store);
+  next.Load();
+  ASSERT_EQ(store.profiles.count("Gold"), 1u);
+  next.Import(answerPath);
+  EXPECT_EQ(next.ImportReport(), "kept.txt: 0 samples added, 2 changed, 0 already here, 0 lines unreadable");
+  EXPECT_EQ(store.profiles.count("Gold"), 0u);
+  EXPECT_EQ(store.profiles.at("Au").count, 2);
+  EXPECT_EQ(SamplesIn(ui.storage.File(kSampleFileName)), SamplesIn(answerPath));
 }
 
 TEST_F(Closing, CloseWithoutThemCloses) {

@@ -189,6 +189,8 @@ TEST_F(Keeper, AnUnreadableFileIsKeptAndTheSamplesWaitInMemory) {
 TEST_F(Keeper, EachChangeIsOneStepThatUndoesAndRedoes) {
   const fs::path friendFile = storage.Root() / "friend.txt";
   std::ofstream(friendFile) << Record(kGold1) << "\n77000001aa 12000 4 Iron\n77000002bb 3100 1 Gold\n";
+  const fs::path changedFile = storage.Root() / "changed.txt";
+  std::ofstream(changedFile) << Record({kIron.id, kIron.scan, kIron.quantity, "Ferrum"}) << "\n";
   struct Case {
     const char* label;
     std::function<void()> change;
@@ -203,6 +205,7 @@ TEST_F(Keeper, EachChangeIsOneStepThatUndoesAndRedoes) {
       {"Renamed Gold to Aurum (2 samples)", [&] { keeper.Rename("Gold", "Aurum"); }},
       {"Merged Gld into Gold (1 sample)", [&] { keeper.Rename("Gld", "Gold"); }},
       {"Imported 2 samples from friend.txt", [&] { keeper.Import(friendFile.string()); }},
+      {"Imported 1 sample from changed.txt", [&] { keeper.Import(changedFile.string()); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -258,6 +261,199 @@ TEST_F(Keeper, AnImportSaysWhatTheFileBroughtUntilTheStoreChanges) {
   EXPECT_EQ(keeper.ImportReport().rfind("missing.txt: could not be read (", 0), 0u) << keeper.ImportReport();
   EXPECT_TRUE(platformLog.Contains("Unable to read dropped file"));
   EXPECT_EQ(keeper.History().Latest()->label, "Removed 2x Gold (6100)");
+}
+
+// A file that cannot be read is named by the way it came, in the log and,
+// for a file named at start, in the report.
+TEST_F(Keeper, AnUnreadableFileIsNamedByTheWayItCame) {
+  const std::string missing = (storage.Root() / "missing.txt").string();
+  struct Case {
+    ImportSource source;
+    std::string logged;
+    const char* report;
+  };
+  const Case cases[] = {
+      {ImportSource::kDropped, "Unable to read dropped file " + missing + ": ",
+       "missing.txt: could not be read ("},
+      {ImportSource::kChosen, "Unable to read chosen file " + missing + ": ",
+       "missing.txt: could not be read ("},
+      {ImportSource::kCommandLine, "Unable to read file " + missing + " named on the command line: ",
+       "missing.txt, named on the command line, could not be read ("},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.report);
+    const size_t before = platformLog.Lines().size();
+    keeper.Import(missing, c.source);
+    EXPECT_EQ(keeper.ImportReport().rfind(c.report, 0), 0u) << keeper.ImportReport();
+    ASSERT_EQ(platformLog.Lines().size(), before + 1) << testing::PrintToString(platformLog.Lines());
+    EXPECT_EQ(platformLog.Lines()[before].rfind(c.logged, 0), 0u) << platformLog.Lines()[before];
+  }
+}
+
+// A line whose id the store holds with other values changes that sample: the
+// imported line wins, as a later line wins within one file, and of two lines
+// of one id in the file the later one is the sample. The report counts the
+// changes apart; the undo takes them back with the additions.
+TEST_F(Keeper, AnImportedLineOfAKnownIdChangesThatSample) {
+  Seed({kGold1, kGold2, kIron});
+  const Sample aurum{kGold1.id, kGold1.scan, kGold1.quantity, "Aurum"};
+  const fs::path friendFile = storage.Root() / "friend.txt";
+  std::ofstream(friendFile) << Record(aurum) << "\n"
+                            << Record(kIron) << "\n"
+                            << Record({kGold2.id, 9999, 3, "Gold"}) << "\n"  // then as it is here
+                            << Record(kGold2) << "\n"
+                            << "77000001aa 12000 4 Iron\n"
+                            << "77000002bb 3100 1 Gold\n"
+                            << "77000002bb 3200 1 Gold\n"  // the later line of this id wins
+                            << "not a record\n";
+  const std::map<uint64_t, Sample> before = Sorted(database);
+
+  keeper.Import(friendFile.string());
+  EXPECT_EQ(keeper.ImportReport(),
+            "friend.txt: 2 samples added, 1 changed, 2 already here, 1 line unreadable");
+  ASSERT_NE(keeper.History().Latest(), nullptr);
+  EXPECT_EQ(keeper.History().Latest()->label, "Imported 3 samples from friend.txt");
+  const std::map<uint64_t, Sample> after = Sorted(std::vector<Sample>{
+      aurum, kGold2, kIron, {0x77000001aa, 12000, 4, "Iron"}, {0x77000002bb, 3200, 1, "Gold"}});
+  EXPECT_EQ(Sorted(database), after);
+  EXPECT_EQ(FileSamples(), after);
+  EXPECT_EQ(database.profiles.count("Aurum"), 1u);
+
+  keeper.Undo();
+  EXPECT_EQ(Sorted(database), before);
+  EXPECT_EQ(FileSamples(), before);
+  keeper.Redo();
+  EXPECT_EQ(FileSamples(), after);
+
+  // The same file again brings nothing: no step, nothing written.
+  keeper.Import(friendFile.string());
+  EXPECT_EQ(keeper.ImportReport(), "friend.txt: 0 samples added, 5 already here, 1 line unreadable");
+  EXPECT_EQ(keeper.History().Latest()->label, "Imported 3 samples from friend.txt");
+}
+
+// An import is sorted against the sample file as it is now, under its lock:
+// what another window saved meanwhile is already here, and the import's step
+// holds only what it changed itself, so undoing it takes nothing of theirs.
+TEST_F(Keeper, AnImportCountsAndUndoesOnlyWhatItBroughtWhateverOtherWindowsSaved) {
+  Seed({kGold1});
+  Database otherStore;
+  SampleKeeper other(otherStore);
+  other.Load();
+
+  // B records after A last read the file; A imports a copy of the file.
+  const std::optional<Sample> fromB = other.Record({0, 9150, 3, "Gold"});
+  ASSERT_TRUE(fromB);
+  const fs::path copy = storage.Root() / "copy.txt";
+  fs::copy_file(storage.File(kSampleFileName), copy);
+  keeper.Import(copy.string());
+  EXPECT_EQ(keeper.ImportReport(), "copy.txt: 0 samples added, 2 already here, 0 lines unreadable");
+  EXPECT_EQ(keeper.History().Latest(), nullptr);
+  EXPECT_EQ(database.samples.count(fromB->id), 1u) << "the import took in the file as it is now";
+  keeper.Undo();
+  EXPECT_EQ(FileSamples().count(fromB->id), 1u);
+
+  // Both import from one friend: B first, then A (without a reload) a file
+  // that overlaps B's. A's undo leaves B's import; B's takes it back.
+  const std::map<uint64_t, Sample> beforeImports = FileSamples();
+  const Sample iron{0x77000001aa, 12000, 4, "Iron"};
+  const Sample gold{0x77000002bb, 3100, 1, "Gold"};
+  const Sample tin{0x77000003cc, 2500, 1, "Tin"};
+  const fs::path friendFile = storage.Root() / "friend.txt";
+  const fs::path laterFile = storage.Root() / "friend-later.txt";
+  std::ofstream(friendFile) << Record(iron) << "\n" << Record(gold) << "\n";
+  std::ofstream(laterFile) << Record(iron) << "\n" << Record(tin) << "\n";
+  other.Import(friendFile.string());
+  EXPECT_EQ(other.ImportReport(), "friend.txt: 2 samples added, 0 already here, 0 lines unreadable");
+  keeper.Import(laterFile.string());
+  EXPECT_EQ(keeper.ImportReport(), "friend-later.txt: 1 sample added, 1 already here, 0 lines unreadable");
+  EXPECT_EQ(keeper.History().Latest()->label, "Imported 1 sample from friend-later.txt");
+
+  keeper.Undo();
+  std::map<uint64_t, Sample> expected = beforeImports;
+  expected.emplace(iron.id, iron);
+  expected.emplace(gold.id, gold);
+  EXPECT_EQ(FileSamples(), expected);
+  EXPECT_EQ(Sorted(database), expected);
+  other.Undo();
+  EXPECT_EQ(FileSamples(), beforeImports);
+  EXPECT_EQ(other.Refusal(), "");
+
+  // An import's undo is refused once another window changed what it
+  // brought: the sample stays as that window left it.
+  keeper.Redo();
+  ASSERT_EQ(FileSamples().count(tin.id), 1u);
+  other.Reload();
+  other.Rename("Tin", "Zinn");
+  keeper.Undo();
+  EXPECT_EQ(keeper.Refusal(), "Not undone: another window changed these samples");
+  EXPECT_EQ(FileSamples().at(tin.id).material, "Zinn");
+}
+
+// What closing would lose is every change a save missed, compared with the
+// file: new and changed samples, which a file can carry, and removals, which
+// it cannot. An undo or redo whose save failed counts as any other change; a
+// change taken back before any save worked is nothing to lose.
+TEST_F(Keeper, EveryChangeASaveMissedIsUnsavedUntilASaveWorks) {
+  const fs::path file = storage.File(kSampleFileName);
+  struct Case {
+    const char* what;
+    std::function<void()> saved;    // while saves work
+    std::function<void()> unsaved;  // while the file is read-only
+    size_t samples;
+    size_t removals;
+  };
+  const Case cases[] = {
+      {"a removal", [] {}, [&] { keeper.Remove(kGold1.id); }, 0, 1},
+      {"a rename", [] {}, [&] { keeper.Rename("Gold", "Au"); }, 2, 0},
+      {"undoing a saved rename", [&] { keeper.Rename("Gold", "Au"); }, [&] { keeper.Undo(); }, 2, 0},
+      {"undoing a saved recording",
+       [&] {
+         keeper.Record({0, 9150, 3, "Gold"});
+       },
+       [&] { keeper.Undo(); }, 0, 1},
+      {"redoing an undone removal",
+       [&] {
+         keeper.Remove(kIron.id);
+         keeper.Undo();
+       },
+       [&] { keeper.Redo(); }, 0, 1},
+      {"a recording and a removal", [] {},
+       [&] {
+         keeper.Record({0, 9150, 3, "Gold"});
+         keeper.Remove(kIron.id);
+       },
+       1, 1},
+      {"a rename taken back", [] {},
+       [&] {
+         keeper.Rename("Gold", "Au");
+         keeper.Undo();
+       },
+       0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Seed({kGold1, kGold2, kIron});
+    c.saved();
+    ASSERT_TRUE(keeper.SaveProblem().empty()) << keeper.SaveProblem();
+    const std::map<uint64_t, Sample> inFile = FileSamples();
+    fs::permissions(file, fs::perms(0444));
+    c.unsaved();
+    EXPECT_EQ(FileSamples(), inFile);
+    const SampleKeeper::UnsavedChanges unsaved = keeper.Unsaved();
+    EXPECT_EQ(unsaved.samples.size(), c.samples);
+    EXPECT_EQ(unsaved.removals.size(), c.removals);
+    for (const auto& [id, sample] : unsaved.samples)
+      EXPECT_EQ(database.samples.at(id), sample);
+    for (const auto& [id, sample] : unsaved.removals) {
+      EXPECT_EQ(database.samples.count(id), 0u);
+      EXPECT_EQ(inFile.at(id), sample);
+    }
+
+    fs::permissions(file, fs::perms(0644));
+    ASSERT_TRUE(keeper.Save()) << keeper.SaveProblem();
+    EXPECT_TRUE(keeper.Unsaved().empty());
+    EXPECT_EQ(FileSamples(), Sorted(database));
+  }
 }
 
 // Another window (a keeper of its own) removes a sample of this window's

@@ -339,7 +339,7 @@ TEST_F(Learned, DroppedSampleFileAddsNewIdsKeepsPresentOnesAndSkipsUnreadableLin
   Seed({kGold1});
   const fs::path friendFile = fs::current_path() / "friend.txt";  // the program's working directory
   const std::string text =
-      "6600000100000001 1 1 Changed\n"  // already here
+      "6600000100000001 6100 2 Gold\n"  // already here
       "77000001aa 12000 4 Iron\n"
       "not a record\n"
       "77000002bb 3100 1 Gold\n";

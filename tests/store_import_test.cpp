@@ -21,35 +21,44 @@ namespace {
 const Sample kGold{0x10, 6100, 2, "Gold"};
 const Sample kIron{0x40, 4000, 1, "Iron"};
 
-TEST(ImportOf, AddsNewIdsKeepsPresentOnesAndCountsUnreadableLines) {
+TEST(ImportOf, AddsNewIdsChangesKnownOnesAndCountsUnreadableLines) {
   const Database database = StoreOf({kGold, kIron});
   const std::string text =
-      "10 9999 9 Changed Gold\n"  // id present: the stored sample stays
+      "10 9999 9 Changed Gold\n"  // id present with other values: the imported line wins
       "xyz 4 1 Bad\n"             // not a record
       "a1 6200 2 Gold\n"
-      "a1 1 1 Twice\n"  // the same id twice in the file: the first counts
+      "a1 1 1 Twice\n"  // the same id twice in the file: the later line is the sample
       "\n"
       "a2 4010 1 Iron\r\n"
+      "40 4000 1 Iron\n"  // as the store holds it
       "0 3000 1 No id\n"
       "ff 12 Gold\n";  // no quantity
   const Import import = ImportOf(database, text);
-  EXPECT_EQ(import.alreadyHere, 2u);
+  EXPECT_EQ(import.alreadyHere, 1u);
   EXPECT_EQ(import.unreadable, 2u);
   ASSERT_EQ(import.additions.size(), 3u);
-  EXPECT_EQ(*import.additions[0].after, (Sample{0xa1, 6200, 2, "Gold"}));
+  EXPECT_EQ(*import.additions[0].after, (Sample{0xa1, 1, 1, "Twice"}));
   EXPECT_EQ(*import.additions[1].after, (Sample{0xa2, 4010, 1, "Iron"}));
   EXPECT_EQ(*import.additions[2].after, (Sample{DerivedId({0, 3000, 1, "No id"}, 0, 0), 3000, 1, "No id"}));
   for (const SampleChange& change : import.additions)
     EXPECT_FALSE(change.before);
+  ASSERT_EQ(import.replacements.size(), 1u);
+  EXPECT_EQ(import.replacements[0].before, kGold);
+  EXPECT_EQ(import.replacements[0].after, (Sample{0x10, 9999, 9, "Changed Gold"}));
 
   Database imported = database;
   {
     const CaptureStderr quiet;
-    ApplyChanges(imported, import.additions);
+    ApplyChanges(imported, import.Changes());
   }
-  EXPECT_EQ(imported.samples.at(kGold.id), kGold);
+  EXPECT_EQ(imported.samples.at(kGold.id), (Sample{0x10, 9999, 9, "Changed Gold"}));
   EXPECT_EQ(imported.samples.size(), 5u);
   ExpectProfilesMatchSamples(imported);
+  {
+    const CaptureStderr quiet;
+    ApplyChanges(imported, Inverted(import.Changes()));
+  }
+  EXPECT_EQ(Sorted(imported), Sorted(database));
 }
 
 // A record without an id must not push out a later record of the file: its

@@ -100,12 +100,16 @@ TEST_F(Transfers, ImportOpensTheFileDialogAndImportsAsADropDoesWithItsReportAndU
   dialog.path = friendFile.string();
   Press("Import...");
   ASSERT_EQ(dialog.kinds, std::vector<FileDialogKind>{FileDialogKind::kOpen});
-  EXPECT_TRUE(ui.Shows("friend.txt: 1 sample added, 1 already here, 1 line unreadable")) << ui.Texts();
+  EXPECT_TRUE(ui.Shows("friend.txt: 1 sample added, 1 changed, 0 already here, 1 line unreadable"))
+      << ui.Texts();
+  EXPECT_TRUE(ui.Shows("Imported 2 samples from friend.txt")) << ui.Texts();
   EXPECT_EQ(ui.scanner->database.samples.size(), 2u);
+  EXPECT_EQ(ui.scanner->database.samples.at(kGold.id), (Database::Sample{kGold.id, 1, 1, "Changed"}));
   EXPECT_NE(ui.storage.Read(kSampleFileName).find("77000001aa 12000 4 Iron"), std::string::npos);
   ASSERT_TRUE(ui.ClickItem("Undo"));
   ui.Frame();
   EXPECT_EQ(ui.scanner->database.samples.size(), 1u);
+  EXPECT_EQ(ui.scanner->database.samples.at(kGold.id), kGold);
   EXPECT_FALSE(ui.Shows("friend.txt:")) << "the report goes with the change it told of";
 }
 
@@ -222,9 +226,14 @@ TEST_F(Transfers, FilesNamedAtStartAreImportedEachReportedInTheWindowAndTheLog) 
   ui.scanner->ImportAtStart({friendFile.string(), Scratch("missing.txt").string()});
   ui.Frame();
   EXPECT_TRUE(ui.Shows("friend.txt: 2 samples added, 0 already here, 0 lines unreadable")) << ui.Texts();
-  EXPECT_TRUE(ui.Shows("missing.txt: could not be read (")) << ui.Texts();
+  EXPECT_TRUE(ui.Shows("missing.txt, named on the command line, could not be read (")) << ui.Texts();
   EXPECT_TRUE(log.Contains("friend.txt: 2 samples added")) << testing::PrintToString(log.Lines());
-  EXPECT_TRUE(log.Contains("missing.txt: could not be read")) << testing::PrintToString(log.Lines());
+  EXPECT_TRUE(
+      log.Contains("Unable to read file " + Scratch("missing.txt").string() + " named on the command line: "))
+      << testing::PrintToString(log.Lines());
+  EXPECT_TRUE(log.Contains("missing.txt, named on the command line, could not be read"))
+      << testing::PrintToString(log.Lines());
+  EXPECT_FALSE(log.Contains("dropped")) << testing::PrintToString(log.Lines());
   EXPECT_EQ(ui.scanner->database.samples.size(), 3u);
   EXPECT_NE(ui.storage.Read(kSampleFileName).find("77000002bb 3100 1 Gold"), std::string::npos);
 }

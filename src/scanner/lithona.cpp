@@ -21,6 +21,7 @@
 #include "rock_strip.h"
 #include "sample_export.h"
 #include "scan_value.h"
+#include "storage_location.h"
 #include "title_buttons.h"
 #include "trace.h"
 #include "ui_font.h"
@@ -79,8 +80,8 @@ void Lithona::HandleEvent(const SDL_Event& event) {
       if (!ImGui::GetIO().WantCaptureKeyboard && !closing.IsOpen()) PressKey(event.key);
       break;
     case SDL_EVENT_DROP_FILE:
-      // A sample file dropped onto the window: its new samples join the store.
-      if (event.drop.data) transfers.Import({event.drop.data});
+      // A sample file dropped onto the window: its samples join the store.
+      if (event.drop.data) transfers.Import({event.drop.data}, ImportSource::kDropped);
       break;
     case SDL_EVENT_WINDOW_FOCUS_GAINED:
       // Another window may have saved samples meanwhile.
@@ -253,14 +254,28 @@ ImVec4 Lithona::GetMaterialColor(const std::string& material) {
 bool Lithona::MayQuit() {
   if (mayEnd_ || closing.IsOpen()) return true;
   if (!keeper.SaveProblem().empty()) keeper.Save();  // one more try
-  if (keeper.UnsavedSamples().empty()) return true;
+  if (keeper.Unsaved().empty()) return true;
   AskAboutUnsaved();
   return false;
 }
 
 void Lithona::AskAboutUnsaved() {
-  const size_t unsaved = keeper.UnsavedSamples().size();
-  closing.Ask(Plural(unsaved, "sample is", "samples are") + " not saved: " + keeper.SaveError());
+  const SampleKeeper::UnsavedChanges unsaved = keeper.Unsaved();
+  const size_t samples = unsaved.samples.size();
+  const size_t removals = unsaved.removals.size();
+  std::string what = samples > 0 ? Plural(samples, "sample", "samples") : std::string();
+  if (removals > 0) what += (what.empty() ? "" : " and ") + Plural(removals, "removal", "removals");
+  std::string question =
+      what + (samples + removals == 1 ? " is" : " are") + " not saved: " + keeper.SaveError();
+  // A sample file holds samples: there is no line that takes one away.
+  if (removals > 0) {
+    const std::string stays = removals == 1 ? "the removed sample stays in " + std::string(kSampleFileName)
+                                            : "the removed samples stay in " + std::string(kSampleFileName);
+    question += samples > 0 ? "\nA file cannot carry a removal: \"Save them to a file...\" writes the " +
+                                  Plural(samples, "sample", "samples") + ", and " + stays + "."
+                            : "\nA file cannot carry a removal: unless a save works, " + stays + ".";
+  }
+  closing.Ask(std::move(question), samples > 0);
 }
 
 void Lithona::Answer(ClosingQuestion::Answer answer) {
@@ -269,7 +284,7 @@ void Lithona::Answer(ClosingQuestion::Answer answer) {
     case ClosingQuestion::Answer::kBack:
       break;
     case ClosingQuestion::Answer::kTryAgain:
-      if (keeper.Save() || keeper.UnsavedSamples().empty()) {
+      if (keeper.Save() || keeper.Unsaved().empty()) {
         EndRun();
       } else {
         AskAboutUnsaved();
@@ -323,7 +338,7 @@ float Lithona::RenderTitleBar(float right) {
 }
 
 void Lithona::ImportAtStart(const std::vector<std::string>& paths) {
-  transfers.Import(paths, true);
+  transfers.Import(paths, ImportSource::kCommandLine);
 }
 
 WindowSettings Lithona::CurrentWindowSettings() const {

@@ -62,8 +62,9 @@ class Lithona {
   // next step of the glow); an infinity while nothing moves.
   double SecondsToNextChange() const;
   // Asked when the user closes the window or the platform asks to quit.
-  // While samples are not saved it tries one more save; when that fails, it
-  // asks what to do with them (the closing question) and returns false. A
+  // While changes are not saved (samples, removals: SampleKeeper::Unsaved)
+  // it tries one more save; when that fails, it asks what to do with them
+  // (the closing question) and returns false. A
   // request while the question shows (the desktop logging out), or after
   // the user answered it, ends the run: true.
   bool MayQuit();
@@ -157,7 +158,8 @@ class Lithona {
   // The closing question's answer: try the save again, save the samples to
   // a file the user picks, close without them, or go back to the window.
   void Answer(ClosingQuestion::Answer answer);
-  // Asks the closing question anew: how many samples are not saved and why.
+  // Asks the closing question anew: how many samples and removals are not
+  // saved, why, and what a file cannot carry.
   void AskAboutUnsaved();
   // The save dialog's answer: the samples not saved written to the file
   // chosen (the run then ends), or why not on the question.

@@ -49,11 +49,11 @@ std::string ExportFileName(const std::string& material) {
 SampleTransfers::SampleTransfers(SampleKeeper& keeper, const Database& database)
     : keeper_(keeper), database_(database) {}
 
-void SampleTransfers::Import(const std::vector<std::string>& paths, bool logged) {
+void SampleTransfers::Import(const std::vector<std::string>& paths, ImportSource source) {
   std::string reports;
   for (const std::string& path : paths) {
-    keeper_.Import(path);
-    if (logged) SDL_Log("%s", keeper_.ImportReport().c_str());
+    keeper_.Import(path, source);
+    if (source == ImportSource::kCommandLine) SDL_Log("%s", keeper_.ImportReport().c_str());
     reports += (reports.empty() ? "" : "\n") + keeper_.ImportReport();
   }
   if (!paths.empty()) Say(std::move(reports));
@@ -62,7 +62,7 @@ void SampleTransfers::Import(const std::vector<std::string>& paths, bool logged)
 void SampleTransfers::AskImport(SDL_Window* window) {
   dialogs_.Ask(FileDialogKind::kOpen, window, "", [this](const FileDialogAnswer& answer) {
     if (answer.path) {
-      Import({*answer.path});
+      Import({*answer.path}, ImportSource::kChosen);
     } else if (!answer.error.empty()) {
       Say(kNoDialog + answer.error + kImportWithoutDialog);
     }

@@ -39,10 +39,10 @@ class SampleTransfers {
   SampleTransfers(SampleKeeper& keeper, const Database& database);
 
   // Imports each sample file in turn through the keeper (SampleKeeper::Import,
-  // one undo step a file), as dropping them would; the report lists what each
-  // brought, in order. With `logged`, each file's report is also logged, for
-  // files named on the command line.
-  void Import(const std::vector<std::string>& paths, bool logged = false);
+  // one undo step a file), each named as coming from `source`; the report
+  // lists what each brought, in order. Files named on the command line have
+  // each file's report logged too.
+  void Import(const std::vector<std::string>& paths, ImportSource source);
 
   // Shows the open-file dialog over `window`; the file chosen is imported
   // once Deliver() hands the answer over. Where no dialog can be shown the

@@ -5,8 +5,9 @@
 #   an empty FILE; a FILE that cannot be written (or a sample file that
 #   cannot be read) gives status 1 and one line saying why;
 # - `lithona FILE...` opens the window and imports each file into the store
-#   at once, an unreadable one reported on standard error while the program
-#   still starts (run on SDL's offscreen driver, ended by SIGTERM as a
+#   at once (a line of a known id changes that sample), an unreadable one
+#   reported as named on the command line, on standard error, while the
+#   program still starts (run on SDL's offscreen driver, ended by SIGTERM as a
 #   session's end would).
 #
 #   command_line_test.sh PROGRAM DATA_DIR
@@ -78,14 +79,16 @@ printf '77000001aa 12000 4 Tin\n6600000100000001 1 1 Changed\n' >"$work/friend.t
   "$work/friend.txt" "$work/missing.txt") >"$work/out" 2>"$work/err" </dev/null &
 app=$!
 for _ in $(seq 100); do
-  grep -q "missing.txt: could not be read" "$work/err" && break
+  grep -q "missing.txt, named on the command line, could not be read" "$work/err" && break
   sleep 0.1
 done
-grep -q "friend.txt: 1 sample added, 1 already here, 0 lines unreadable" "$work/err" ||
+grep -q "friend.txt: 1 sample added, 1 changed, 0 already here, 0 lines unreadable" "$work/err" ||
   fail "the file named at start was not imported"
-grep -q "missing.txt: could not be read (" "$work/err" || fail "the unreadable file was not reported"
+grep -q "missing.txt, named on the command line, could not be read (" "$work/err" ||
+  fail "the unreadable file was not reported"
+grep -q "dropped" "$work/err" && fail "a file named at start was reported as dropped"
 grep -q '^77000001aa 12000 4 Tin$' "$sample_file" || fail "the imported sample is not in the sample file"
-grep -q '^6600000100000001 6100 2 Gold$' "$sample_file" || fail "a sample already here was replaced"
+grep -q '^6600000100000001 1 1 Changed$' "$sample_file" || fail "the imported line did not change its sample"
 kill -0 "$app" 2>/dev/null || fail "the program did not keep running"
 kill -TERM "$app"
 status=0

@@ -89,25 +89,35 @@ void SampleKeeper::Reload() {
   }
 }
 
-void SampleKeeper::Unsaved(const std::vector<SampleChange>& changes) {
+void SampleKeeper::MarkUnsaved(const std::vector<SampleChange>& changes) {
   for (const SampleChange& change : changes) {
     if (change.before) unsaved_.insert(change.before->id);
     if (change.after) unsaved_.insert(change.after->id);
   }
 }
 
-SampleMap SampleKeeper::UnsavedSamples() const {
-  SampleMap samples;
+SampleKeeper::UnsavedChanges SampleKeeper::Unsaved() const {
+  UnsavedChanges unsaved;
+  if (unsaved_.empty()) return unsaved;
+  // Compared with the file as this window knows it, so that a change taken
+  // back since (a rename undone) is nothing to lose.
+  const SampleMap file = sampleFile_.KnownSamples();
   for (const uint64_t id : unsaved_) {
-    if (const auto found = database_.samples.find(id); found != database_.samples.end())
-      samples.emplace(id, found->second);
+    const auto stored = database_.samples.find(id);
+    const auto filed = file.find(id);
+    if (stored != database_.samples.end()) {
+      if (filed == file.end() || !(filed->second == stored->second))
+        unsaved.samples.emplace(id, stored->second);
+    } else if (filed != file.end()) {
+      unsaved.removals.emplace(id, filed->second);
+    }
   }
-  return samples;
+  return unsaved;
 }
 
 void SampleKeeper::Do(EditHistory::Step step) {
   ApplyChanges(database_, step.changes);
-  Unsaved(step.changes);
+  MarkUnsaved(step.changes);
   history_.Done(std::move(step));
   importReport_.clear();
   refusal_.clear();
@@ -133,24 +143,61 @@ void SampleKeeper::Rename(const std::string& from, const std::string& to) {
   Do({std::move(label), std::move(changes)});
 }
 
-void SampleKeeper::Import(const std::string& path) {
+void SampleKeeper::Import(const std::string& path, ImportSource source) {
   const std::string name = std::filesystem::path(path).filename().string();
   std::string text;
   if (!ReadSampleFileText(path, text)) {
-    SDL_Log("Unable to read dropped file %s: %s", path.c_str(), SDL_GetError());
-    importReport_ = name + ": could not be read (" + SDL_GetError() + ")";
+    switch (source) {
+      case ImportSource::kDropped:
+        SDL_Log("Unable to read dropped file %s: %s", path.c_str(), SDL_GetError());
+        break;
+      case ImportSource::kChosen:
+        SDL_Log("Unable to read chosen file %s: %s", path.c_str(), SDL_GetError());
+        break;
+      case ImportSource::kCommandLine:
+        SDL_Log("Unable to read file %s named on the command line: %s", path.c_str(), SDL_GetError());
+        break;
+    }
+    // A drop or a choice the user just made needs no reminder; a name given
+    // at start does.
+    importReport_ = name + (source == ImportSource::kCommandLine ? ", named on the command line," : ":") +
+                    " could not be read (" + SDL_GetError() + ")";
     return;
   }
-  // The type, not this member.
-  lithona::Import import = ImportOf(database_, text);
 
+  // The type, not this member.
+  lithona::Import import;
+  std::vector<SampleChange> changes;
+  // Sorted against the file as it is now, under its lock, so that what
+  // another window saved meanwhile is already here and the step holds only
+  // what this import changed: undoing it takes nothing of theirs.
+  const bool saved = sampleFile_.SaveChange(database_, [&](Database& store) {
+    import = ImportOf(store, text);
+    changes = import.Changes();
+    ApplyChanges(store, changes);
+    // What waited in memory goes out with it, or on its own.
+    return !changes.empty() || !saveProblem_.empty();
+  });
   const size_t added = import.additions.size();
-  std::string report = name + ": " + Plural(added, "sample", "samples") + " added, " +
-                       std::to_string(import.alreadyHere) + " already here, " +
-                       Plural(import.unreadable, "line", "lines") + " unreadable";
-  if (added > 0)
-    Do({"Imported " + Plural(added, "sample", "samples") + " from " + name, std::move(import.additions)});
-  importReport_ = std::move(report);
+  const size_t changed = import.replacements.size();
+  if (changes.empty() && saveProblem_.empty()) {
+    // Nothing changed and nothing waited: at most the file was read.
+    NoteSetAside();
+  } else {
+    if (!changes.empty()) {
+      MarkUnsaved(changes);
+      // Every sample the step takes back; the report tells added from changed.
+      std::string label = "Imported " + Plural(changes.size(), "sample", "samples") + " from " + name;
+      history_.Done({std::move(label), std::move(changes)});
+      refusal_.clear();
+      setAsideNotice_.clear();
+    }
+    Saved(saved);
+  }
+  importReport_ = name + ": " + Plural(added, "sample", "samples") + " added, " +
+                  (changed > 0 ? std::to_string(changed) + " changed, " : "") +
+                  std::to_string(import.alreadyHere) + " already here, " +
+                  Plural(import.unreadable, "line", "lines") + " unreadable";
 }
 
 void SampleKeeper::Undo() {
@@ -180,7 +227,7 @@ void SampleKeeper::Step(bool undo) {
       Save();
     }
   } else {
-    if (outcome == EditHistory::Outcome::kApplied) Unsaved(changes);
+    if (outcome == EditHistory::Outcome::kApplied) MarkUnsaved(changes);
     Saved(saved);
   }
   importReport_.clear();

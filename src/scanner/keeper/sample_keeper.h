@@ -16,6 +16,14 @@
 
 namespace lithona {
 
+// How a sample file to import came: it is named so in the log and, where the
+// user did not just do it, in the report.
+enum class ImportSource {
+  kDropped,      // dropped onto the window
+  kChosen,       // chosen in the Import... dialog
+  kCommandLine,  // named on the command line
+};
+
 // Keeps a store in step with the sample file that other windows may share,
 // and every change made to it in this run undoable. Each operation that
 // changes the store saves it. A save that fails keeps why in SaveProblem()
@@ -62,8 +70,13 @@ class SampleKeeper {
   void Rename(const std::string& from, const std::string& to);
   // Adds the records of the sample file at `path` (only read, and only
   // when it is a regular file: a named pipe cannot hang the window) whose
-  // ids the store lacks, and says in ImportReport() what the file brought.
-  void Import(const std::string& path);
+  // ids neither the store nor the sample file has, gives a sample whose id
+  // is known with other values the imported ones, and says in
+  // ImportReport() what the file brought. Sorted and saved under the sample
+  // file's lock, on the file as it is now (SampleFileSync::SaveChange): a
+  // sample another window saved meanwhile is already here, so the step, and
+  // its undo, hold only what this import changed.
+  void Import(const std::string& path, ImportSource source = ImportSource::kDropped);
 
   // Takes back the newest change of this run, or makes the last one undone
   // again, and saves; nothing when there is none. The check and the save
@@ -78,11 +91,22 @@ class SampleKeeper {
   const std::string& SaveProblem() const { return saveProblem_; }
   // Why the last save failed, the SDL error alone; empty once one succeeds.
   const std::string& SaveError() const { return saveError_; }
-  // The samples recorded, imported or changed in this window since its last
-  // successful save, as the store holds them now: what the sample file
-  // lacks, and closing the window would lose. Empty while saves succeed.
-  SampleMap UnsavedSamples() const;
-  // What the last dropped file brought, until the store changes otherwise.
+  // What this window changed since its last successful save and the sample
+  // file lacks: what closing the window would lose. Empty while saves
+  // succeed, and for a change taken back since (recorded, then undone).
+  struct UnsavedChanges {
+    // Recorded, imported or changed (renamed, an undone removal), as the
+    // store holds them now: what a sample file can carry.
+    SampleMap samples;
+    // Removed (a removal, an undone recording or import), as the file
+    // holds them: no sample file can carry these.
+    SampleMap removals;
+    bool empty() const { return samples.empty() && removals.empty(); }
+  };
+  UnsavedChanges Unsaved() const;
+  // Unsaved().samples.
+  SampleMap UnsavedSamples() const { return Unsaved().samples; }
+  // What the last imported file brought, until the store changes otherwise.
   const std::string& ImportReport() const { return importReport_; }
   // Why the last undo or redo did nothing ("Not undone: another window
   // changed these samples"), until the next change, undo or redo.
@@ -107,7 +131,7 @@ class SampleKeeper {
   // Keeps what the last read of the file set aside in setAsideNotice_.
   void NoteSetAside();
   // The samples of `changes` wait for the next successful save.
-  void Unsaved(const std::vector<SampleChange>& changes);
+  void MarkUnsaved(const std::vector<SampleChange>& changes);
 
   Database& database_;
   // What this window last read from or wrote to the sample file; kept for
@@ -117,7 +141,7 @@ class SampleKeeper {
   std::string saveProblem_;
   std::string saveError_;
   // Ids of the samples changed since the last successful save; some may
-  // have left the store since.
+  // have left the store since, some be as the file holds them again.
   std::unordered_set<uint64_t> unsaved_;
   std::string importReport_;
   std::string refusal_;

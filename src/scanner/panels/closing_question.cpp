@@ -15,11 +15,12 @@ constexpr const char* kTitle = "Samples not saved";
 
 }  // namespace
 
-void ClosingQuestion::Ask(std::string text) {
+void ClosingQuestion::Ask(std::string text, bool canSaveToFile) {
   open = true;
   question = std::move(text);
   outcome.clear();
   waiting = false;
+  saveToFile = canSaveToFile;
 }
 
 ClosingQuestion::Answer ClosingQuestion::Draw() {
@@ -41,7 +42,9 @@ ClosingQuestion::Answer ClosingQuestion::Draw() {
   const ImVec2 row(ImGui::GetContentRegionAvail().x, 0.0f);
   ImGui::BeginDisabled(waiting);
   if (ImGui::Button("Try again", row)) answer = Answer::kTryAgain;
+  ImGui::BeginDisabled(!saveToFile);
   if (ImGui::Button("Save them to a file...", row)) answer = Answer::kSaveToFile;
+  ImGui::EndDisabled();
   ImGui::EndDisabled();
   if (ImGui::Button("Close without them", row)) answer = Answer::kCloseWithout;
   if (answer == Answer::kNone && !waiting && ImGui::IsKeyPressed(ImGuiKey_Escape, false))

@@ -232,6 +232,10 @@ bool SampleFileSync::CanRead() const {
   return WaitForUserStorage(open_, 0) && !path.empty() && ReadFileWithStamp(path, bytes, stamp);
 }
 
+SampleMap SampleFileSync::KnownSamples() const {
+  return known_ ? SamplesOfFile(baseline_) : SampleMap{};
+}
+
 bool SampleFileSync::MergeFile(const std::string& path, uint64_t version, Database& database) {
   std::string text;
   FileStamp stamp;

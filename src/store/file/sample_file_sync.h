@@ -11,6 +11,7 @@
 #include "file_lock.h"
 #include "file_replacement.h"
 #include "lock_note.h"
+#include "sample_merge.h"
 #include "user_storage.h"
 
 namespace lithona {
@@ -100,6 +101,12 @@ class SampleFileSync {
   // Whether the storage is ready now and the file, if there is one, can be
   // read: whether a save could go ahead. Asks without waiting.
   bool CanRead() const;
+
+  // The samples of the file as this window last read or wrote it (as
+  // loading reads them); none when it never could. What this window's store
+  // holds beyond them, or lacks of them, the file lacks too, as far as this
+  // window knows.
+  SampleMap KnownSamples() const;
 
   // Why loading failed, ended by what that means for new samples; empty when
   // the file was loaded or did not exist.

@@ -59,7 +59,7 @@ TEST_F(Export, ReplacesAFileThereAndKeepsItsPermissionBits) {
 
 TEST_F(Export, AFileThatCannotBeWrittenIsLeftAsItWasAndSaysWhy) {
   const fs::path readOnly = scratch.Root() / "kept.txt";
-  std::ofstream(readOnly) << "mine\n";
+  std::ofstream(readOnly, std::ios::binary) << "mine\n";
   fs::permissions(readOnly, fs::perms(0444));
   struct Case {
     fs::path path;

@@ -102,7 +102,7 @@ TEST_F(SharingEdges, ADroppedFileIsReadWhenItIsARegularFile) {
   EXPECT_FALSE(ReadSampleFileText(Utf8(dropped), text));
   EXPECT_STREQ(SDL_GetError(), "friend.txt is not a regular file (a directory)");
   fs::remove(dropped);
-  { std::ofstream(dropped) << "1 3050 1 Gold\n"; }
+  { std::ofstream(dropped, std::ios::binary) << "1 3050 1 Gold\n"; }
   ASSERT_TRUE(ReadSampleFileText(Utf8(dropped), text));
   EXPECT_EQ(text, "1 3050 1 Gold\n");
 }
@@ -345,11 +345,11 @@ TEST_F(SharingEdges, BadLinesArrivingBetweenTwoSavesAreKeptInTheBackup) {
 // made read-only meanwhile is left alone.
 TEST_F(SharingEdges, TheModeKeptIsTheOneAtTheReplacement) {
   storage.Write(kSampleFileName, "1 3050 1 Gold\n");
-  const std::string path = storage.File(kSampleFileName);
+  const fs::path path = storage.File(kSampleFileName);
   fs::permissions(path, fs::perms(0600));
   {
     FileReplacement replacement;
-    ASSERT_TRUE(replacement.Write(path, "2 6100 2 Gold\n"));
+    ASSERT_TRUE(replacement.Write(Utf8(path), "2 6100 2 Gold\n"));
     fs::permissions(path, fs::perms(0640));
     FileStamp written;
     ASSERT_TRUE(replacement.Commit(written)) << SDL_GetError();
@@ -358,7 +358,7 @@ TEST_F(SharingEdges, TheModeKeptIsTheOneAtTheReplacement) {
   EXPECT_EQ(storage.Read(kSampleFileName), "2 6100 2 Gold\n");
   {
     FileReplacement replacement;
-    ASSERT_TRUE(replacement.Write(path, "3 100 1 Tin\n"));
+    ASSERT_TRUE(replacement.Write(Utf8(path), "3 100 1 Tin\n"));
     fs::permissions(path, fs::perms(0444));
     FileStamp written;
     EXPECT_FALSE(replacement.Commit(written));
@@ -472,7 +472,7 @@ TEST_F(SharingEdges, ASaveWaitsTwoSecondsForTheLock) {
        {std::chrono::milliseconds(1200), std::chrono::milliseconds(kSaveLockTimeoutMs + 600)}) {
     SCOPED_TRACE(held.count());
     FileLock other;
-    ASSERT_TRUE(other.Lock(storage.File(kLockFileName), 0));
+    ASSERT_TRUE(other.Lock(Utf8(storage.File(kLockFileName)), 0));
     std::thread release([&] {
       std::this_thread::sleep_for(held);
       other.Unlock();

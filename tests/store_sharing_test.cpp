@@ -432,10 +432,14 @@ TEST_F(SharedFile, KilledInTheMiddleOfSavesNothingAcknowledgedIsLost) {
   while (kills < 40 && std::chrono::steady_clock::now() < deadline) {
     ChildProcess child = StartChild({LITHONA_SAMPLE_FILE_CHILD, "save-loop"});
     ASSERT_TRUE(child.Started());
+    // From its first acknowledged save on, the child is saving: the kill
+    // falls among saves however long the child took to start (under Wine
+    // longer than the pause).
+    const std::string first = ReadSome(child);
     std::this_thread::sleep_for(std::chrono::microseconds(20000 + random() % 200000));
     Kill(child);
     ++kills;
-    acknowledged.merge(AcknowledgedIds(ReadOutput(child)));
+    acknowledged.merge(AcknowledgedIds(first + ReadOutput(child)));
 
     const Window next;
     ASSERT_EQ(next.sync.setAside.lines, 0u) << "kill " << kills << ": the file does not read whole";

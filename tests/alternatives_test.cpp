@@ -31,7 +31,7 @@ class Alternatives : public ::testing::Test {
 // Copper at 4200 a rock and Silver at 5600: 16800 is 4 of one and 3 of the
 // other, exactly.
 TEST_F(Alternatives, AnAmbiguousReadingShowsBothAndAClickTakesTheOther) {
-  Seed({{1, 4200, 1, "Copper"}, {2, 11200, 2, "Silver"}});
+  Seed({{1, 8400, 2, "Copper"}, {2, 11200, 2, "Silver"}});
   Type("16800");
   const std::string winner = ui.scanner->material;
   ASSERT_TRUE(winner == "Copper" || winner == "Silver") << winner;

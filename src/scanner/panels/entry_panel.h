@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "count_experience.h"
 #include "database.h"
 
 namespace lithona {
@@ -42,8 +43,11 @@ struct EntryPanel {
   // recorded: its SampleProblem, or, once, that its material differs from a
   // known one of `database` only in letter case, or that it lies more than
   // kFarOff from its known material's value per rock (asked again, either is
-  // recorded). Empty when it may be recorded. The reason is kept for the
-  // error row.
+  // recorded), or that its count lies beyond what the samples have seen
+  // (BeyondExperience). Each of these holds the entry once: asked again
+  // with the same entry, the next one not yet shown holds it, and with
+  // none left it is recorded. Empty when it may be recorded. The reason is
+  // kept for the error row.
   std::string HoldBack(const Database::Sample& asEntered, const Database& database);
   // Further off than this (2 %) from its material's value per rock, an entry
   // is held once: it would pull the mean that later predictions use.
@@ -65,9 +69,11 @@ struct EntryPanel {
   };
   Completion completion;
   // Why the last attempt to record was held back, and the entry as it was
-  // then: shown while the entry is that one, forgotten once it changes.
+  // then: shown while the entry is that one, forgotten once it changes. The
+  // warnings the user already pressed on for that entry, with the refusal.
   std::string refusal;
   Database::Sample refusedEntry;
+  std::vector<std::string> answered;
   // Every material that fits a scan value, kept while the store and the scan
   // value stay the same: Height and Draw both need them each frame.
   struct Fits {
@@ -77,6 +83,22 @@ struct EntryPanel {
     std::vector<Prediction> candidates;
   };
   Fits fits;
+  // The largest counts of the store, kept while it stays the same.
+  struct Largest {
+    uint64_t revision = 0;
+    bool known = false;
+    LargestCounts counts;
+  };
+  Largest largest;
+  const LargestCounts& LargestOf(const Database& database);
+  // The line beside the count when `quantity` rocks of `material` lie
+  // beyond what the samples have seen; empty otherwise, and for no name or
+  // "Unknown".
+  std::string CountMark(const Database& database, int32_t quantity, const std::string& material);
+  // CountMark, unless the error row already says it: the entry is held for
+  // that count.
+  std::string ShownCountMark(const Database& database, int32_t scanValue, int32_t quantity,
+                             const std::string& material);
 };
 
 }  // namespace lithona

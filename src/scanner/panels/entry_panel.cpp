@@ -106,6 +106,13 @@ std::string AlternativeLabel(const Prediction& alternative) {
   return "or " + std::to_string(alternative.count) + "x " + alternative.material + ", " + error + " %";
 }
 
+// "closest: 2x Gold, 0.23 % off": the closest miss as its button reads.
+std::string ClosestMissLabel(const Prediction& closest) {
+  char error[32];
+  std::snprintf(error, sizeof error, "%.2f", closest.error * 100);
+  return "closest: " + std::to_string(closest.count) + "x " + closest.material + ", " + error + " % off";
+}
+
 }  // namespace
 
 bool EntryPanel::ShowsRefusal(int32_t scanValue, int32_t quantity, const std::string& material) const {
@@ -133,10 +140,25 @@ std::string EntryPanel::ShownCountMark(const Database& database, int32_t scanVal
   return mark;
 }
 
+const EntryPanel::Fits& EntryPanel::FitsOf(const Database& database, int32_t scanValue) {
+  if (!fits.known || fits.revision != database.revision || fits.scan != scanValue)
+    fits = {database.revision, scanValue, true, database.Candidates(scanValue), database.Closest(scanValue)};
+  return fits;
+}
+
+std::optional<Prediction> EntryPanel::ClosestMiss(const Database& database, int32_t scanValue,
+                                                  const std::string& material) {
+  if (material != "Unknown") return std::nullopt;
+  const Fits& known = FitsOf(database, scanValue);
+  // Within the band it would be the proposal, or an alternative.
+  if (!known.candidates.empty() || !known.closest || !(known.closest->error < kClosestMissBand))
+    return std::nullopt;
+  return known.closest;
+}
+
 std::vector<Prediction> EntryPanel::Alternatives(const Database& database, int32_t scanValue,
                                                  const std::string& material) {
-  if (!fits.known || fits.revision != database.revision || fits.scan != scanValue)
-    fits = {database.revision, scanValue, true, database.Candidates(scanValue)};
+  FitsOf(database, scanValue);
   const std::vector<Prediction>& candidates = fits.candidates;
   const auto entered = std::find_if(candidates.begin(), candidates.end(),
                                     [&](const Prediction& fit) { return fit.material == material; });
@@ -157,7 +179,8 @@ float EntryPanel::Height(const Database& database, int32_t scanValue, int32_t qu
   if (ShowsRefusal(scanValue, quantity, material)) height += ExtraWrappedHeight(refusal, width);
   if (const std::string mark = ShownCountMark(database, scanValue, quantity, material); !mark.empty())
     height += ImGui::GetTextLineHeight() + ExtraWrappedHeight(mark, width) + ImGui::GetStyle().ItemSpacing.y;
-  const size_t alternatives = Alternatives(database, scanValue, material).size();
+  const size_t alternatives = Alternatives(database, scanValue, material).size() +
+                              (ClosestMiss(database, scanValue, material) ? 1 : 0);
   height += static_cast<float>(alternatives) * (ImGui::GetTextLineHeight() + ImGui::GetStyle().ItemSpacing.y);
   return height;
 }
@@ -194,6 +217,12 @@ bool EntryPanel::Draw(const Database& database, int32_t scanValue, int32_t& quan
       material = alternatives[i].material;
     }
     ImGui::PopID();
+  }
+  if (const std::optional<Prediction> closest = ClosestMiss(database, scanValue, material)) {
+    if (ImGui::SmallButton(ClosestMissLabel(*closest).c_str())) {
+      quantity = closest->count;
+      material = closest->material;
+    }
   }
 
   // Beside the count it is about, in the colour of what deserves a look.

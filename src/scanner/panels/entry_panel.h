@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,9 @@ struct EntryPanel {
   // `quantity` and `material`. The error row says why the entry was held
   // back while it is unchanged, else how far the entry is from `database`'s
   // profile of its material (nothing when that is not a finite figure). An
-  // alternative clicked puts its count and material into the fields, as if
-  // typed. Returns true when the user asks to record the entry: Enter in
-  // either field ("Material chosen:" traced) or a click on Add.
+  // alternative, or the closest miss of an "Unknown" entry (ClosestMiss),
+  // clicked puts its count and material into the fields, as if typed. Returns true when the user asks to
+  // record the entry: Enter in either field ("Material chosen:" traced) or a click on Add.
   bool Draw(const Database& database, int32_t scanValue, int32_t& quantity, std::string& material,
             float scale);
 
@@ -38,6 +39,15 @@ struct EntryPanel {
   std::vector<Prediction> Alternatives(const Database& database, int32_t scanValue,
                                        const std::string& material);
   static constexpr size_t kMostAlternatives = 3;
+
+  // While the entry reads "Unknown", the material whose nearest multiple
+  // comes closest to `scanValue` (Database::Closest), when it lies within
+  // kClosestMissBand: drawn with the alternatives, and taken the same way.
+  std::optional<Prediction> ClosestMiss(const Database& database, int32_t scanValue,
+                                        const std::string& material);
+  // Five times the accepted error: close enough to be worth a look, too far
+  // to be named.
+  static constexpr double kClosestMissBand = 5 * kAcceptedError;
 
   // Why `asEntered` (the material as typed) is held back instead of
   // recorded: its SampleProblem, or, once, that its material differs from a
@@ -74,15 +84,17 @@ struct EntryPanel {
   std::string refusal;
   Database::Sample refusedEntry;
   std::vector<std::string> answered;
-  // Every material that fits a scan value, kept while the store and the scan
+  // Every material that fits a scan value, and the closest one, kept while the store and the scan
   // value stay the same: Height and Draw both need them each frame.
   struct Fits {
     uint64_t revision = 0;
     int32_t scan = 0;
     bool known = false;
     std::vector<Prediction> candidates;
+    std::optional<Prediction> closest;
   };
   Fits fits;
+  const Fits& FitsOf(const Database& database, int32_t scanValue);
   // The largest counts of the store, kept while it stays the same.
   struct Largest {
     uint64_t revision = 0;

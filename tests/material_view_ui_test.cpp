@@ -44,9 +44,9 @@ class View : public ::testing::Test {
 };
 
 // Local dates as the C library has them, the way the view must write them.
+// std::localtime's result is shared, which this single thread may use.
 std::string LocalDate(time_t when, const char* format) {
-  std::tm local{};
-  localtime_r(&when, &local);
+  const std::tm local = *std::localtime(&when);
   char text[32];
   std::strftime(text, sizeof text, format, &local);
   return text;

@@ -1,6 +1,4 @@
 // Samples exported to a file of the user's choice, for a friend to import.
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,6 +13,7 @@
 #include "samples.h"
 #include "storage_location.h"
 #include "temp_user_storage.h"
+#include "utf8_path.h"
 
 namespace lithona::test {
 namespace {
@@ -36,7 +35,7 @@ class Export : public ::testing::Test {
 
 TEST_F(Export, WritesEveryRecordOldestFirstAndReadsBackWhole) {
   const fs::path path = scratch.Root() / "friend.txt";
-  ASSERT_TRUE(ExportSampleFile(path, samples));
+  ASSERT_TRUE(ExportSampleFile(Utf8(path), samples));
   const std::string text = ReadAll(path);
   EXPECT_EQ(text,
             "5 4000 1 Rough Iron\n"
@@ -52,18 +51,16 @@ TEST_F(Export, WritesEveryRecordOldestFirstAndReadsBackWhole) {
 TEST_F(Export, ReplacesAFileThereAndKeepsItsPermissionBits) {
   const fs::path path = scratch.Root() / "friend.txt";
   std::ofstream(path) << "old\n";
-  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-  ASSERT_TRUE(ExportSampleFile(path, {}));
+  fs::permissions(path, fs::perms(0640));
+  ASSERT_TRUE(ExportSampleFile(Utf8(path), {}));
   EXPECT_EQ(ReadAll(path), "");
-  struct stat info;
-  ASSERT_EQ(stat(path.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
 }
 
 TEST_F(Export, AFileThatCannotBeWrittenIsLeftAsItWasAndSaysWhy) {
   const fs::path readOnly = scratch.Root() / "kept.txt";
   std::ofstream(readOnly) << "mine\n";
-  ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+  fs::permissions(readOnly, fs::perms(0444));
   struct Case {
     fs::path path;
     const char* why;
@@ -72,7 +69,7 @@ TEST_F(Export, AFileThatCannotBeWrittenIsLeftAsItWasAndSaysWhy) {
        {Case{readOnly, "read-only"}, Case{scratch.Root() / "no such folder" / "x.txt", "No such"}}) {
     SCOPED_TRACE(c.path);
     SDL_ClearError();
-    EXPECT_FALSE(ExportSampleFile(c.path, samples));
+    EXPECT_FALSE(ExportSampleFile(Utf8(c.path), samples));
     EXPECT_NE(std::string(SDL_GetError()).find(c.why), std::string::npos) << SDL_GetError();
   }
   EXPECT_EQ(ReadAll(readOnly), "mine\n");
@@ -84,9 +81,9 @@ TEST_F(Export, AFileThatCannotBeWrittenIsLeftAsItWasAndSaysWhy) {
 // never the sample file's lock, which is no business of an export.
 TEST_F(Export, AFriendImportsEverySampleAndNoLockIsTaken) {
   const fs::path path = scratch.Root() / "friend.txt";
-  ASSERT_TRUE(ExportSampleFile(path, samples));
+  ASSERT_TRUE(ExportSampleFile(Utf8(path), samples));
   std::string text;
-  ASSERT_TRUE(ReadSampleFileText(path, text));
+  ASSERT_TRUE(ReadSampleFileText(Utf8(path), text));
   const Import import = ImportOf(Database{}, text);
   EXPECT_EQ(import.additions.size(), samples.size());
   EXPECT_EQ(import.unreadable, 0u);
@@ -94,7 +91,7 @@ TEST_F(Export, AFriendImportsEverySampleAndNoLockIsTaken) {
   // A folder in the way is no file to write either.
   fs::create_directories(scratch.Root() / "a folder");
   SDL_ClearError();
-  EXPECT_FALSE(ExportSampleFile(scratch.Root() / "a folder", samples));
+  EXPECT_FALSE(ExportSampleFile(Utf8(scratch.Root() / "a folder"), samples));
   EXPECT_STREQ(SDL_GetError(), "a folder is not a regular file (a directory)");
 }
 

@@ -3,10 +3,6 @@
 // after another window's change, hand-written lines without an id, bad lines
 // that arrive while windows run, a chmod during a save, a version that a
 // reused inode and a coarse time stamp cannot confuse, and the lock itself.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -38,6 +34,7 @@
 #include "store_edits.h"
 #include "store_expectations.h"
 #include "temp_user_storage.h"
+#include "utf8_path.h"
 
 namespace lithona::test {
 namespace {
@@ -58,7 +55,7 @@ TEST_F(SharingEdges, ANamedPipeIsRefusedWithoutBlocking) {
   const fs::path fifo = storage.File(kSampleFileName);
   const auto makeFifo = [&] {
     fs::remove(fifo);
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_TRUE(MakeNamedPipe(fifo));
   };
 
   // At start-up.
@@ -87,10 +84,10 @@ TEST_F(SharingEdges, ANamedPipeIsRefusedWithoutBlocking) {
 
   // A dropped file.
   const fs::path dropped = storage.Root() / "friend.txt";
-  ASSERT_EQ(mkfifo(dropped.c_str(), 0644), 0);
+  ASSERT_TRUE(MakeNamedPipe(dropped));
   std::string text;
   bool read = true;
-  EXPECT_TRUE(ReturnsWithin(2s, dropped, [&] { read = ReadSampleFileText(dropped, text); }))
+  EXPECT_TRUE(ReturnsWithin(2s, dropped, [&] { read = ReadSampleFileText(Utf8(dropped), text); }))
       << "import blocked";
   EXPECT_FALSE(read);
   EXPECT_STREQ(SDL_GetError(), "friend.txt is not a regular file (a named pipe)");
@@ -99,14 +96,14 @@ TEST_F(SharingEdges, ANamedPipeIsRefusedWithoutBlocking) {
 TEST_F(SharingEdges, ADroppedFileIsReadWhenItIsARegularFile) {
   const fs::path dropped = storage.Root() / "friend.txt";
   std::string text = "left over";
-  EXPECT_FALSE(ReadSampleFileText(dropped, text));
+  EXPECT_FALSE(ReadSampleFileText(Utf8(dropped), text));
   EXPECT_NE(std::string(SDL_GetError()).find("No such file"), std::string::npos) << SDL_GetError();
   fs::create_directories(dropped);
-  EXPECT_FALSE(ReadSampleFileText(dropped, text));
+  EXPECT_FALSE(ReadSampleFileText(Utf8(dropped), text));
   EXPECT_STREQ(SDL_GetError(), "friend.txt is not a regular file (a directory)");
   fs::remove(dropped);
   { std::ofstream(dropped) << "1 3050 1 Gold\n"; }
-  ASSERT_TRUE(ReadSampleFileText(dropped, text));
+  ASSERT_TRUE(ReadSampleFileText(Utf8(dropped), text));
   EXPECT_EQ(text, "1 3050 1 Gold\n");
 }
 
@@ -123,9 +120,8 @@ void ExpectConcurrentSavesLoseNothing(const std::vector<fs::path>& dataHomes, co
                                       const std::function<void()>& meanwhile = {}) {
   std::vector<ChildProcess> children;
   for (const fs::path& home : dataHomes) {
-    children.push_back(
-        StartChild({LITHONA_SAMPLE_FILE_CHILD, "save-loop"}, {"XDG_DATA_HOME=" + home.string()}));
-    ASSERT_GT(children.back().pid, 0);
+    children.push_back(StartChild({LITHONA_SAMPLE_FILE_CHILD, "save-loop"}, {"XDG_DATA_HOME=" + Utf8(home)}));
+    ASSERT_TRUE(children.back().Started());
   }
   const auto end = std::chrono::steady_clock::now() + duration;
   while (std::chrono::steady_clock::now() < end) {
@@ -137,8 +133,7 @@ void ExpectConcurrentSavesLoseNothing(const std::vector<fs::path>& dataHomes, co
   }
   std::set<uint64_t> acknowledged;
   for (ChildProcess& child : children) {
-    const int status = Kill(child);
-    EXPECT_TRUE(WIFSIGNALED(status)) << "a child stopped on its own: a save failed";
+    EXPECT_TRUE(Kill(child)) << "a child stopped on its own: a save failed";
     acknowledged.merge(AcknowledgedIds(ReadOutput(child)));
   }
   EXPECT_GT(acknowledged.size(), 20u) << "the children hardly saved";
@@ -184,7 +179,8 @@ TEST_F(SharingEdges, RemovingTheLockFileNeverLetsTwoSavesOverlap) {
   storage.Write(kSampleFileName, "1 3050 1 Gold\n");
   const fs::path lockFile = storage.File(kLockFileName);
   ExpectConcurrentSavesLoseNothing({storage.Root(), storage.Root()}, storage.File(kSampleFileName), 3s, [&] {
-    unlink(lockFile.c_str());
+    std::error_code busy;  // on Windows, while a window holds it
+    fs::remove(lockFile, busy);
     std::this_thread::sleep_for(1ms);
   });
 }
@@ -379,26 +375,26 @@ TEST_F(SharingEdges, TheModeKeptIsTheOneAtTheReplacement) {
 // apart, so the rename is merged, not overwritten.
 TEST_F(SharingEdges, AReusedInodeAndACoarseTimeStampDoNotHideAnotherWindowsSave) {
   storage.Write(kSampleFileName, "1 3050 1 Gold\n2 6100 2 Gold\n");
-  const std::string path = storage.File(kSampleFileName);
+  const std::string path = Utf8(storage.File(kSampleFileName));
   Window a;
   // Saves in a row settle into taking turns between two inodes.
   for (int save = 0; save < 4; ++save)
     ASSERT_TRUE(a.sync.Save(a.store));
-  struct stat known {};
-  ASSERT_EQ(stat(path.c_str(), &known), 0);
+  FileStamp known;
+  ASSERT_TRUE(StampFile(path, known));
+  const fs::file_time_type knownTime = fs::last_write_time(storage.File(kSampleFileName));
 
   Window b;
   ApplyChanges(b.store, RenamingOf(b.store, "Gold", "Lead"));  // the same size
   bool reused = false;
   for (int save = 0; save < 50 && !reused; ++save) {
     ASSERT_TRUE(b.sync.Save(b.store));
-    struct stat now {};
-    ASSERT_EQ(stat(path.c_str(), &now), 0);
-    reused = now.st_ino == known.st_ino;
+    FileStamp now;
+    ASSERT_TRUE(StampFile(path, now));
+    reused = now.inode == known.inode;
   }
   if (!reused) GTEST_SKIP() << "this file system did not hand the inode out again";
-  const timespec times[2] = {known.st_atim, known.st_mtim};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  fs::last_write_time(storage.File(kSampleFileName), knownTime);
 
   a.Record({3, 100, 1, "Tin"});
   ASSERT_TRUE(a.sync.Save(a.store));
@@ -415,13 +411,13 @@ TEST_F(SharingEdges, AReusedInodeAndACoarseTimeStampDoNotHideAnotherWindowsSave)
 TEST_F(SharingEdges, APartOfALineAKilledAppendLeftIsCutBack) {
   const std::string whole = "1 3050 1 Gold\n";
   storage.Write(kSampleFileName, whole + "66a1b2c30d4e5f60 61");
-  struct stat info {};
-  ASSERT_EQ(stat(storage.File(kSampleFileName).c_str(), &info), 0);
+  FileStamp stamp;
+  ASSERT_TRUE(StampFile(Utf8(storage.File(kSampleFileName)), stamp));
   LockNote note;
   note.version = 7;
   note.appending = true;
-  note.device = info.st_dev;
-  note.inode = info.st_ino;
+  note.device = stamp.device;
+  note.inode = stamp.inode;
   note.size = whole.size();
   note.length = std::string("66a1b2c30d4e5f60 6100 2 Gold\n").size();
   storage.Write(kLockFileName, FormatLockNote(note));
@@ -499,10 +495,10 @@ TEST_F(SharingEdges, ASaveWaitsTwoSecondsForTheLock) {
 // A lock file that another user made is ours to read only: it is locked all
 // the same, and the save goes ahead.
 TEST_F(SharingEdges, AnotherUsersLockFileIsLockedReadOnly) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the child as another user";
+  if (!CanRunAsAnotherUser()) GTEST_SKIP() << "needs root to run the child as another user";
   ASSERT_TRUE(HandStorageToNobody(storage));
   storage.Write(kSampleFileName, "1 3050 1 Gold\n");
-  ASSERT_EQ(chown(storage.File(kSampleFileName).c_str(), 65534, 65534), 0);
+  ASSERT_TRUE(GiveToNobody(storage.File(kSampleFileName)));
   storage.Write(kLockFileName, "");
   fs::permissions(storage.File(kLockFileName), fs::perms(0644));  // root's
 

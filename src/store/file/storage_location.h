@@ -3,8 +3,10 @@
 namespace lithona {
 
 // Where the sample file lives: SDL's user storage of this organization and
-// application (on Linux $XDG_DATA_HOME/lithona/database). Users find, copy and
-// back up their samples there, so these names stay as they are.
+// application (on Linux $XDG_DATA_HOME/lithona/database, on Windows
+// %APPDATA%\lithona\database, or XDG_DATA_HOME\lithona\database when that is
+// set). Users find, copy and back up their samples there, so these names
+// stay as they are.
 constexpr const char* kStorageOrganization = "lithona";
 constexpr const char* kStorageApplication = "database";
 constexpr const char* kSampleFileName = "data.txt";

@@ -72,6 +72,29 @@ std::optional<std::string> KeepBackup(SDL_Storage* storage, std::string_view ori
   return std::nullopt;
 }
 
+// The user storage's folder, ending in a separator and made when missing, or
+// empty with the SDL error set. XDG_DATA_HOME, when set, names where it is on
+// every system, as SDL's user storage does on Linux; SDL ignores it
+// elsewhere, so without this a test on Windows would reach the user's own
+// %APPDATA%. Otherwise SDL finds the folder (SDL_GetPrefPath).
+std::string StorageFolder() {
+  const char* dataHome = SDL_getenv("XDG_DATA_HOME");
+  if (!dataHome || !*dataHome) {
+    char* folder = SDL_GetPrefPath(kStorageOrganization, kStorageApplication);
+    if (!folder) return {};
+    std::string path = folder;
+    SDL_free(folder);
+    return path;
+  }
+  std::string folder = dataHome;
+  // A Windows path keeps its own separator, in what the messages show too.
+  const char separator = folder.find('\\') == std::string::npos ? '/' : '\\';
+  if (folder.back() != '/' && folder.back() != '\\') folder += separator;
+  folder = folder + kStorageOrganization + separator + kStorageApplication + separator;
+  if (!SDL_CreateDirectory(folder.c_str())) return {};
+  return folder;
+}
+
 }  // namespace
 
 bool WaitUntilReady(SDL_Storage* storage, Uint64 timeoutMs) {
@@ -86,7 +109,10 @@ bool WaitUntilReady(SDL_Storage* storage, Uint64 timeoutMs) {
 }
 
 SDL_Storage* OpenUserStorage() {
-  return SDL_OpenUserStorage(kStorageOrganization, kStorageApplication, 0);
+  if (const char* dataHome = SDL_getenv("XDG_DATA_HOME"); !dataHome || !*dataHome)
+    return SDL_OpenUserStorage(kStorageOrganization, kStorageApplication, 0);
+  const std::string folder = StorageFolder();
+  return folder.empty() ? nullptr : SDL_OpenFileStorage(folder.c_str());
 }
 
 bool WaitForUserStorage(StorageOpener open, Uint64 timeoutMs) {
@@ -95,11 +121,8 @@ bool WaitForUserStorage(StorageOpener open, Uint64 timeoutMs) {
 }
 
 std::string UserStoragePath(const char* name) {
-  char* folder = SDL_GetPrefPath(kStorageOrganization, kStorageApplication);
-  if (!folder) return {};
-  std::string path = std::string(folder) + name;  // the folder ends in "/"
-  SDL_free(folder);
-  return path;
+  const std::string folder = StorageFolder();
+  return folder.empty() ? folder : folder + name;
 }
 
 std::string KeepFileWithBadLines(std::string_view original, size_t badLines) {

@@ -24,7 +24,8 @@ bool WaitUntilReady(SDL_Storage* storage, Uint64 timeoutMs);
 // its place.
 using StorageOpener = SDL_Storage* (*)();
 
-// SDL's user storage of this program (storage_location.h).
+// SDL's user storage of this program (storage_location.h); a file storage on
+// $XDG_DATA_HOME/lithona/database when XDG_DATA_HOME is set, on Windows too.
 SDL_Storage* OpenUserStorage();
 
 // Opens a storage with `open`, waits up to `timeoutMs` until it is ready and
@@ -33,8 +34,8 @@ SDL_Storage* OpenUserStorage();
 bool WaitForUserStorage(StorageOpener open, Uint64 timeoutMs);
 
 // The full path of the file `name` in the user storage's folder, found the
-// way SDL's user storage finds it (SDL_GetPrefPath, which also creates the
-// folder). The sample file is read and replaced there with system calls,
+// way OpenUserStorage finds it (SDL_GetPrefPath, or XDG_DATA_HOME; the
+// folder is made when missing). The sample file is read and replaced there with system calls,
 // since SDL's storage cannot sync a file, follow a link or keep a file's
 // permission bits. Empty, with the SDL error set, on failure.
 std::string UserStoragePath(const char* name);

@@ -31,7 +31,7 @@ class Alternatives : public ::testing::Test {
 // Copper at 4200 a rock and Silver at 5600: 16800 is 4 of one and 3 of the
 // other, exactly.
 TEST_F(Alternatives, AnAmbiguousReadingShowsBothAndAClickTakesTheOther) {
-  Seed({{1, 4200, 1, "Copper"}, {2, 11200, 2, "Silver"}});
+  Seed({{1, 8400, 2, "Copper"}, {2, 11200, 2, "Silver"}});
   Type("16800");
   const std::string winner = ui.scanner->material;
   ASSERT_TRUE(winner == "Copper" || winner == "Silver") << winner;
@@ -71,8 +71,9 @@ TEST_F(Alternatives, AtMostThreeBestFirst) {
         {3, 8402, 1, "Iron"},    // 2 rocks: 16804
         {4, 16806, 1, "Tin"},    // 1 rock
         {5, 3362, 1, "Lead"}});  // 5 rocks: 16810
-  // A reading with no alternative first: where the rows sit without them.
-  Type("16900");
+  // A reading with no alternative and no closest miss first: where the rows
+  // sit without them.
+  Type("15300");
   const std::optional<ImRect> addAlone = ui.ItemRect("Add");
   ASSERT_TRUE(addAlone);
   ui.PressKey(SDLK_ESCAPE);
@@ -98,9 +99,43 @@ TEST_F(Alternatives, AtMostThreeBestFirst) {
 
   // No alternative, no row: the rock has its whole size.
   ui.PressKey(SDLK_ESCAPE);
-  Type("16900");
+  Type("15300");
   EXPECT_TRUE(ui.DrawnTopToBottom(labels).empty());
   EXPECT_FLOAT_EQ(DrawnRockImages(*ui.scanner).front().rect.GetHeight(), 256.0f);
+}
+
+// "Unknown" names the closest miss within 1 %, and a click takes it; the
+// trace line stays the one of "Unknown". Gold at 3055 a rock: 6124 is 0.23 %
+// above 2 rocks.
+TEST_F(Alternatives, UnknownNamesTheClosestMissAndAClickTakesIt) {
+  Seed({{1, 6110, 2, "Gold"}, {2, 4200, 1, "Copper"}});
+  Type("6124");
+  EXPECT_EQ(ui.scanner->material, "Unknown");
+  EXPECT_NE(trace.Text().find("Likely 2x Unknown (error 0.2%)\n"), std::string::npos) << trace.Text();
+  const std::string closest = "closest: 2x Gold, 0.23 % off";
+  ASSERT_TRUE(ui.ClickItem(closest)) << ui.Texts();
+  EXPECT_EQ(ui.scanner->material, "Gold");
+  EXPECT_EQ(ui.scanner->quantity, 2);
+  ui.Frame();
+  EXPECT_FALSE(ui.Shows("closest:")) << "only while the entry reads Unknown";
+  // The rows keep their place at the bottom with the line too.
+  EXPECT_LE(ui.ItemRect("Add")->Max.y, static_cast<float>(ui.engine->height));
+
+  // Further than 1 % from every multiple, or a material typed: nothing.
+  struct Case {
+    const char* digits;
+    const char* material;
+  };
+  for (const Case c : {Case{"6200", nullptr}, Case{"6124", "Tin"}}) {
+    SCOPED_TRACE(c.digits);
+    ui.PressKey(SDLK_ESCAPE);
+    Type(c.digits);
+    if (c.material) {
+      ui.scanner->material = c.material;
+      ui.Frame();
+    }
+    EXPECT_FALSE(ui.Shows("closest:")) << ui.Texts();
+  }
 }
 
 }  // namespace

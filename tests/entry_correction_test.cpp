@@ -213,5 +213,64 @@ TEST_F(EntryCorrection, AFarOffEntryIsHeldOnceThenRecorded) {
   EXPECT_EQ(SampleCount(), before + 3);
 }
 
+// A count beyond what the samples have seen is marked beside the count and
+// held once, like a far-off entry; the trace lines stay as they were. Silver
+// at 5600 a rock, seen at most 6 at a time: 84000 (8400 with an extra 0) is
+// 15 rocks.
+TEST_F(EntryCorrection, ACountBeyondTheSamplesIsMarkedAndHeldOnce) {
+  ui.AddSamples({{1, 11200, 2, "Silver"}, {2, 33600, 6, "Silver"}});
+  const std::string mark = "15 rocks: more than any sample so far, at most 6";
+  for (const char digit : std::string("84000"))
+    ui.PressKey(SDLK_0 + (digit - '0'));
+  EXPECT_NE(trace.Text().find("Likely 15x Silver (error 0%)\n"), std::string::npos) << trace.Text();
+  EXPECT_TRUE(ui.Shows(mark)) << ui.Texts();
+  // Between the alternatives and the count, and the rows still inside.
+  const std::optional<ImRect> quantity = ui.ItemRect("##qty");
+  const std::optional<ImRect> add = ui.ItemRect("Add");
+  ASSERT_TRUE(quantity && add);
+  EXPECT_LE(add->Max.y, static_cast<float>(ui.engine->height));
+
+  // Enter holds it once, with the mark as the reason, shown once.
+  ui.PressKey(SDLK_RETURN);
+  EXPECT_EQ(SampleCount(), 2u);
+  EXPECT_EQ(ui.scanner->entry.refusal, mark + ". Press Add again to record it.");
+  const std::string texts = ui.Texts();
+  EXPECT_EQ(texts.find(mark), texts.rfind(mark)) << texts;
+  ui.PressKey(SDLK_RETURN);
+  EXPECT_EQ(SampleCount(), 3u);
+  EXPECT_NE(trace.Text().find(" 84000 15 Silver\n"), std::string::npos) << trace.Text();
+
+  // Within twice the most seen, no mark and no hold.
+  Show(16800, 3, "Silver");
+  EXPECT_FALSE(ui.Shows("more than any sample")) << ui.Texts();
+  ASSERT_TRUE(ui.ClickItem("Add"));
+  EXPECT_EQ(SampleCount(), 4u);
+}
+
+// An entry both far off and beyond the counts seen is held once for each.
+TEST_F(EntryCorrection, EachWarningHoldsTheEntryOnce) {
+  ui.AddSamples({{1, 33600, 6, "Silver"}});
+  Show(84000, 14, "Silver");  // 7.1 % off 14 rocks, and 14 > 12
+  const std::vector<std::string> holds = {
+      "84000 is 7.1 % off Silver (5600 a rock): press Add again to record it.",
+      "14 rocks: more than any sample so far, at most 6. Press Add again to record it."};
+  for (const std::string& hold : holds) {
+    ASSERT_TRUE(ui.ClickItem("Add"));
+    ui.Frame();
+    EXPECT_EQ(SampleCount(), 1u);
+    EXPECT_EQ(ui.scanner->entry.refusal, hold);
+  }
+  ASSERT_TRUE(ui.ClickItem("Add"));
+  EXPECT_EQ(SampleCount(), 2u);
+}
+
+// With no sample yet there is nothing to go by: no mark, no hold.
+TEST_F(EntryCorrection, AnEmptyStoreHoldsNoCount) {
+  Show(84000, 15, "Silver");
+  EXPECT_FALSE(ui.Shows("rocks:")) << ui.Texts();
+  ASSERT_TRUE(ui.ClickItem("Add"));
+  EXPECT_EQ(SampleCount(), 1u);
+}
+
 }  // namespace
 }  // namespace lithona::test

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -213,6 +214,35 @@ TEST(Candidates, EqualErrorsKeepTheProfilesOrderAndTheFirstIsPredicted) {
     EXPECT_EQ(candidates[i].error, 0.0);
   }
   EXPECT_EQ(store.Predict(16800).material, inMapOrder.front());
+}
+
+// The closest material however far off: what "Unknown" says came nearest.
+TEST(Closest, TheNearestMultipleOfAnyMaterialHoweverFar) {
+  const Sample gold{1, 6110, 2, "Gold"};  // 3055 a rock
+  const Sample copper{2, 4200, 1, "Copper"};
+  struct Case {
+    const char* what;
+    std::vector<Sample> samples;
+    int32_t scan;
+    std::optional<Prediction> expected;
+  };
+  const std::vector<Case> cases = {
+      {"empty store", {}, 6124, std::nullopt},
+      {"0.23 % above 2 rocks", {gold, copper}, 6124, Prediction{2, "Gold", 14.0 / 6110}},
+      {"the nearer of two, below", {gold, copper}, 8390, Prediction{2, "Copper", 10.0 / 8400}},
+      {"far off still names one", {gold, copper}, 5000, Prediction{2, "Gold", 1110.0 / 6110}},
+      {"below half a rock of each", {gold, copper}, 1000, std::nullopt},
+      {"within the band too", {gold}, 6110, Prediction{2, "Gold", 0.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<Prediction> closest = StoreOf(c.samples).Closest(c.scan);
+    ASSERT_EQ(closest.has_value(), c.expected.has_value());
+    if (!closest) continue;
+    EXPECT_EQ(closest->count, c.expected->count);
+    EXPECT_EQ(closest->material, c.expected->material);
+    EXPECT_DOUBLE_EQ(closest->error, c.expected->error);
+  }
 }
 
 TEST(GetError, ComparesTheExpectedMultipleWithTheScan) {

@@ -1,11 +1,16 @@
 // The window around the panels, on the headless UI with real SDL events: the
 // help that F1 and the title bar's "?" show, the pin that keeps the window on
-// top, the title bar's buttons kept out of its drag, and the settings file
-// that remembers the pin and the position from one run to the next.
+// top, the title bar's buttons kept out of its drag, the resize by its border
+// and the room it gives the panels, and the settings file that remembers the
+// pin and the position from one run to the next.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <imgui_internal.h>
 
 #include "capture.h"
 #include "ui_harness.h"
@@ -117,6 +122,204 @@ TEST(TitleBar, AClickOnTheBarDoesNothing) {
   EXPECT_FALSE(ui.scanner->pinned);
   EXPECT_FALSE(ui.scanner->help.open);
   EXPECT_TRUE(ui.engine->running);
+}
+
+//-----------------------------------------------------------------------------
+// Resizing: by the border, never below the size the UI was laid out for, and
+// the room used
+//-----------------------------------------------------------------------------
+
+constexpr uint64_t Id(uint64_t n) {
+  return (uint64_t{0x66000000} + n) << 32 | n;
+}
+
+// The program with 30 materials, and a pointer on the screen that the test
+// moves, since its events move none.
+class Resizing : public ::testing::Test {
+ protected:
+  explicit Resizing(float scale = 1.0f) : ui(UiHarness::Options{.scale = scale}) {
+    ui.engine->pointerOnScreen = [this] { return pointer; };
+    std::vector<Database::Sample> samples;
+    for (int i = 0; i < 30; ++i)
+      samples.push_back({Id(static_cast<uint64_t>(i)), 3000 + 10 * i, 1, "M" + std::to_string(10 + i)});
+    ui.AddSamples(samples);
+    ui.Frame();
+  }
+
+  // The rows of the materials list drawn in the last frame.
+  size_t ListRows() const {
+    size_t drawn = 0;
+    for (int i = 0; i < 30; ++i)
+      drawn += ui.ItemRect("M" + std::to_string(10 + i)) ? 1 : 0;
+    return drawn;
+  }
+  SDL_Point Size() const {
+    SDL_Point size{};
+    SDL_GetWindowSize(ui.engine->window, &size.x, &size.y);
+    return size;
+  }
+  // A press at `at` in the window, with the window's top-left corner at
+  // `corner` of the screen, the pointer moved by `by` with the button held,
+  // and the release.
+  void Drag(SDL_Point corner, ImVec2 at, SDL_FPoint by) {
+    pointer = {static_cast<float>(corner.x) + at.x, static_cast<float>(corner.y) + at.y};
+    Mouse(SDL_EVENT_MOUSE_BUTTON_DOWN, at);
+    pointer = {pointer.x + by.x, pointer.y + by.y};
+    Mouse(SDL_EVENT_MOUSE_MOTION, at);
+    Mouse(SDL_EVENT_MOUSE_BUTTON_UP, at);
+    ui.Frame();
+  }
+  void Mouse(SDL_EventType type, ImVec2 at) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_EVENT_MOUSE_MOTION) {
+      event.motion.windowID = SDL_GetWindowID(ui.engine->window);
+      event.motion.x = at.x;
+      event.motion.y = at.y;
+      event.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      event.button.windowID = SDL_GetWindowID(ui.engine->window);
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.down = type == SDL_EVENT_MOUSE_BUTTON_DOWN;
+      event.button.clicks = 1;
+      event.button.x = at.x;
+      event.button.y = at.y;
+    }
+    SDL_PushEvent(&event);
+    ui.Frame();
+  }
+
+  CaptureStderr trace;
+  UiHarness ui;
+  SDL_FPoint pointer{};
+};
+
+TEST_F(Resizing, ALargerWindowShowsMoreOfTheListAndOfAMaterialsSamples) {
+  const size_t rows = ListRows();
+  ASSERT_GT(rows, 3u);
+  ASSERT_LT(rows, 30u) << "the list must not all fit at first";
+  SDL_SetWindowSize(ui.engine->window, 600, 1000);  // as the window manager would
+  ui.Frames(2);
+  EXPECT_EQ(ui.engine->width, 600);
+  EXPECT_EQ(ui.engine->height, 1000);
+  // 300 pixels more: some 11 rows of 27.
+  EXPECT_GE(ListRows(), rows + 9) << rows;
+  const ImGuiWindow* window = ImGui::FindWindowByName("Lithona");
+  EXPECT_EQ(window->Size.x, 600.0f);
+  EXPECT_EQ(window->ScrollMax.y, 0.0f);
+
+  // A material's view: its list of samples takes the height too.
+  const auto removeButtons = [&] {
+    int drawn = 0;
+    for (int i = 0; i < 40; ++i) {
+      char label[32];
+      std::snprintf(label, sizeof label, "X##%llx", static_cast<unsigned long long>(Id(100 + i)));
+      drawn += ui.ItemRect(label) ? 1 : 0;
+    }
+    return drawn;
+  };
+  std::vector<Database::Sample> gold;
+  for (int i = 0; i < 40; ++i)
+    gold.push_back({Id(100 + static_cast<uint64_t>(i)), 6100 + i % 3, 2, "Gold"});
+  ui.AddSamples(gold);
+  SDL_SetWindowSize(ui.engine->window, 480, 700);
+  ui.Frame();
+  ui.scanner->materialView.Open("Gold");
+  ui.Frames(2);
+  const int small = removeButtons();
+  ASSERT_GT(small, 2);
+  SDL_SetWindowSize(ui.engine->window, 480, 1000);
+  ui.Frames(2);
+  EXPECT_GE(removeButtons(), small + 9) << small;
+}
+
+TEST_F(Resizing, TheWindowIsNeverSmallerThanTheSizeItWasLaidOutFor) {
+  SDL_SetWindowSize(ui.engine->window, 300, 400);
+  ui.Frame();
+  EXPECT_EQ(Size().x, 480);
+  EXPECT_EQ(Size().y, 700);
+  EXPECT_EQ(ui.engine->width, 480);
+  EXPECT_EQ(ui.engine->height, 700);
+  SDL_SetWindowSize(ui.engine->window, 900, 500);
+  ui.Frame();
+  EXPECT_EQ(Size().x, 900);
+  EXPECT_EQ(Size().y, 700);
+}
+
+class ResizingAtScale2 : public Resizing {
+ protected:
+  ResizingAtScale2() : Resizing(2.0f) {}
+};
+
+TEST_F(ResizingAtScale2, TheMinimumAndTheBorderScaleWithTheDisplay) {
+  SDL_SetWindowSize(ui.engine->window, 500, 500);
+  ui.Frame();
+  EXPECT_EQ(Size().x, 960);
+  EXPECT_EQ(Size().y, 1400);
+  EXPECT_EQ(ui.engine->HitArea({953, 700}), SDL_HITTEST_RESIZE_RIGHT);
+  EXPECT_EQ(ui.engine->HitArea({950, 700}), SDL_HITTEST_NORMAL);
+  // Back at a scale of 1 the window keeps what the user added, in
+  // proportion.
+  SDL_SetWindowSize(ui.engine->window, 1200, 1400);
+  ui.Frame();
+  ui.engine->UseScale(1.0f);
+  ui.Frame();
+  EXPECT_EQ(Size().x, 600);
+  EXPECT_EQ(Size().y, 700);
+}
+
+TEST_F(Resizing, ADragOnTheBorderResizesTheWindowFromThatEdge) {
+  SDL_Point corner{};
+  SDL_GetWindowPosition(ui.engine->window, &corner.x, &corner.y);
+  // The bottom-right corner, out by 120 and 300: the window grows.
+  Drag(corner, ImVec2(478, 698), {120, 300});
+  EXPECT_EQ(Size().x, 600);
+  EXPECT_EQ(Size().y, 1000);
+  // The right edge, in by 400: it stops at the minimum.
+  Drag(corner, ImVec2(599, 500), {-400, 0});
+  EXPECT_EQ(Size().x, 480);
+  EXPECT_EQ(Size().y, 1000);
+  // The left edge, out by 50: the window grows by as much. (It also moves
+  // left by as much, which SDL's offscreen driver cannot do: the end-to-end
+  // test on X11 sees that.)
+  Drag(corner, ImVec2(1, 500), {-50, 20});
+  EXPECT_EQ(Size().x, 530);
+  EXPECT_EQ(Size().y, 1000);
+}
+
+// The top edge runs over the close button's top row: a press there that
+// resizes is no click on the button.
+TEST_F(Resizing, APressThatResizesIsNoClickOnWhatLiesUnderIt) {
+  SDL_Point corner{};
+  SDL_GetWindowPosition(ui.engine->window, &corner.x, &corner.y);
+  const ImVec2 closeTop(static_cast<float>(ui.engine->width) - 14, 3);
+  ASSERT_EQ(ui.engine->HitArea({static_cast<int>(closeTop.x), 3}), SDL_HITTEST_RESIZE_TOPRIGHT);
+  Drag(corner, closeTop, {0, 0});  // a press and release without a move
+  ui.Frames(2);
+  EXPECT_TRUE(ui.engine->running) << "the close button took the press";
+  EXPECT_FALSE(ui.Ended());
+  Drag(corner, closeTop, {0, -40});
+  ui.Frames(2);
+  EXPECT_TRUE(ui.engine->running);
+  EXPECT_EQ(Size().y, 740);
+}
+
+TEST_F(Resizing, ThePointerOnTheBorderShowsWhichWayItResizes) {
+  struct Case {
+    ImVec2 at;
+    ImGuiMouseCursor cursor;
+  };
+  const Case cases[] = {
+      {ImVec2(478, 300), ImGuiMouseCursor_ResizeEW}, {ImVec2(1, 300), ImGuiMouseCursor_ResizeEW},
+      {ImVec2(200, 698), ImGuiMouseCursor_ResizeNS}, {ImVec2(478, 698), ImGuiMouseCursor_ResizeNWSE},
+      {ImVec2(2, 698), ImGuiMouseCursor_ResizeNESW}, {ImVec2(240, 300), ImGuiMouseCursor_Arrow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+    ui.MoveMouse(c.at);
+    ui.Frame();
+    EXPECT_EQ(ImGui::GetMouseCursor(), c.cursor);
+  }
 }
 
 //-----------------------------------------------------------------------------

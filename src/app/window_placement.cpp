@@ -14,6 +14,11 @@ bool GraspableOnADisplay(SDL_Point position, int width, const std::vector<SDL_Re
   return false;
 }
 
+SDL_Point SizeWithin(SDL_Point size, SDL_Point minimum, const SDL_Rect& usable) {
+  return SDL_Point{SDL_max(SDL_min(size.x, usable.w), minimum.x),
+                   SDL_max(SDL_min(size.y, usable.h), minimum.y)};
+}
+
 std::vector<SDL_Rect> DisplayBounds() {
   std::vector<SDL_Rect> bounds;
   int count = 0;

@@ -29,6 +29,10 @@ bool GraspableOnADisplay(SDL_Point position, int width, const std::vector<SDL_Re
 constexpr int kGraspableWidth = 64;
 constexpr int kGraspableHeight = 16;
 
+// `size` made to fit in `usable` (a display's usable area), but never
+// smaller than `minimum`, which wins where the two disagree.
+SDL_Point SizeWithin(SDL_Point size, SDL_Point minimum, const SDL_Rect& usable);
+
 // The bounds of every display SDL knows now; empty when it knows none.
 std::vector<SDL_Rect> DisplayBounds();
 

@@ -69,24 +69,34 @@ int CompleteMaterial(ImGuiInputTextCallbackData* data) {
 }
 
 // What to ask before `entry` (its material trimmed, a sample it may be) is
-// recorded, or nothing: a name that differs from a known one only in letter
-// case is most likely that one mistyped, and an entry far off its known
+// recorded, in the order asked: a name that differs from a known one only in
+// letter case is most likely that one mistyped; an entry far off its known
 // material's value per rock most likely has a wrong count or material, and
-// would pull the mean that predictions use. A new material is never held.
-std::string HoldWarning(const Database::Sample& entry, const Database& database) {
+// would pull the mean that predictions use; a count beyond what the samples
+// have seen most likely comes from a mistyped value. A new material is never
+// held for its name or value.
+std::vector<std::string> HoldWarnings(const Database::Sample& entry, const Database& database,
+                                      const LargestCounts& largest) {
+  std::vector<std::string> warnings;
   const auto known = database.profiles.find(entry.material);
   if (known == database.profiles.end()) {
-    const std::optional<std::string> twin = KnownNameIgnoringCase(database, entry.material);
-    if (!twin) return {};
-    return *twin + " is known: press Add again to record " + entry.material + " as a new material";
+    if (const std::optional<std::string> twin = KnownNameIgnoringCase(database, entry.material))
+      warnings.push_back(*twin + " is known: press Add again to record " + entry.material +
+                         " as a new material");
+  } else {
+    const std::optional<int32_t> perRock = RoundedPerRock(known->second);
+    const float off = database.GetError(entry.scan, entry.quantity, entry.material);
+    if (perRock && std::isfinite(off) && off > EntryPanel::kFarOff) {
+      char percent[32];
+      std::snprintf(percent, sizeof percent, "%.1f", off * 100);
+      warnings.push_back(std::to_string(entry.scan) + " is " + percent + " % off " + entry.material + " (" +
+                         std::to_string(*perRock) + " a rock): press Add again to record it.");
+    }
   }
-  const std::optional<int32_t> perRock = RoundedPerRock(known->second);
-  const float off = database.GetError(entry.scan, entry.quantity, entry.material);
-  if (!perRock || !std::isfinite(off) || off <= EntryPanel::kFarOff) return {};
-  char percent[32];
-  std::snprintf(percent, sizeof percent, "%.1f", off * 100);
-  return std::to_string(entry.scan) + " is " + percent + " % off " + entry.material + " (" +
-         std::to_string(*perRock) + " a rock): press Add again to record it.";
+  if (const std::optional<CountBeyondExperience> beyond =
+          BeyondExperience(largest, entry.material, entry.quantity))
+    warnings.push_back(BeyondExperienceLine(entry.quantity, *beyond) + ". Press Add again to record it.");
+  return warnings;
 }
 
 // "or 3x Silver, 0.00 %": an alternative as its button reads.
@@ -96,6 +106,13 @@ std::string AlternativeLabel(const Prediction& alternative) {
   return "or " + std::to_string(alternative.count) + "x " + alternative.material + ", " + error + " %";
 }
 
+// "closest: 2x Gold, 0.23 % off": the closest miss as its button reads.
+std::string ClosestMissLabel(const Prediction& closest) {
+  char error[32];
+  std::snprintf(error, sizeof error, "%.2f", closest.error * 100);
+  return "closest: " + std::to_string(closest.count) + "x " + closest.material + ", " + error + " % off";
+}
+
 }  // namespace
 
 bool EntryPanel::ShowsRefusal(int32_t scanValue, int32_t quantity, const std::string& material) const {
@@ -103,10 +120,45 @@ bool EntryPanel::ShowsRefusal(int32_t scanValue, int32_t quantity, const std::st
          material == refusedEntry.material;
 }
 
+const LargestCounts& EntryPanel::LargestOf(const Database& database) {
+  if (!largest.known || largest.revision != database.revision)
+    largest = {database.revision, true, FindLargestCounts(database)};
+  return largest.counts;
+}
+
+std::string EntryPanel::CountMark(const Database& database, int32_t quantity, const std::string& material) {
+  const std::string name = TrimmedName(material);
+  if (!MaterialNameProblem(name).empty()) return {};
+  const std::optional<CountBeyondExperience> beyond = BeyondExperience(LargestOf(database), name, quantity);
+  return beyond ? BeyondExperienceLine(quantity, *beyond) : std::string();
+}
+
+std::string EntryPanel::ShownCountMark(const Database& database, int32_t scanValue, int32_t quantity,
+                                       const std::string& material) {
+  std::string mark = CountMark(database, quantity, material);
+  if (!mark.empty() && ShowsRefusal(scanValue, quantity, material) && refusal.starts_with(mark)) return {};
+  return mark;
+}
+
+const EntryPanel::Fits& EntryPanel::FitsOf(const Database& database, int32_t scanValue) {
+  if (!fits.known || fits.revision != database.revision || fits.scan != scanValue)
+    fits = {database.revision, scanValue, true, database.Candidates(scanValue), database.Closest(scanValue)};
+  return fits;
+}
+
+std::optional<Prediction> EntryPanel::ClosestMiss(const Database& database, int32_t scanValue,
+                                                  const std::string& material) {
+  if (material != "Unknown") return std::nullopt;
+  const Fits& known = FitsOf(database, scanValue);
+  // Within the band it would be the proposal, or an alternative.
+  if (!known.candidates.empty() || !known.closest || !(known.closest->error < kClosestMissBand))
+    return std::nullopt;
+  return known.closest;
+}
+
 std::vector<Prediction> EntryPanel::Alternatives(const Database& database, int32_t scanValue,
                                                  const std::string& material) {
-  if (!fits.known || fits.revision != database.revision || fits.scan != scanValue)
-    fits = {database.revision, scanValue, true, database.Candidates(scanValue)};
+  FitsOf(database, scanValue);
   const std::vector<Prediction>& candidates = fits.candidates;
   const auto entered = std::find_if(candidates.begin(), candidates.end(),
                                     [&](const Prediction& fit) { return fit.material == material; });
@@ -125,7 +177,10 @@ float EntryPanel::Height(const Database& database, int32_t scanValue, int32_t qu
   // button, one text line high.
   float height = PinnedRowsHeight(3, 2);
   if (ShowsRefusal(scanValue, quantity, material)) height += ExtraWrappedHeight(refusal, width);
-  const size_t alternatives = Alternatives(database, scanValue, material).size();
+  if (const std::string mark = ShownCountMark(database, scanValue, quantity, material); !mark.empty())
+    height += ImGui::GetTextLineHeight() + ExtraWrappedHeight(mark, width) + ImGui::GetStyle().ItemSpacing.y;
+  const size_t alternatives = Alternatives(database, scanValue, material).size() +
+                              (ClosestMiss(database, scanValue, material) ? 1 : 0);
   height += static_cast<float>(alternatives) * (ImGui::GetTextLineHeight() + ImGui::GetStyle().ItemSpacing.y);
   return height;
 }
@@ -136,7 +191,10 @@ bool EntryPanel::Draw(const Database& database, int32_t scanValue, int32_t& quan
   const float error = database.GetError(scanValue, quantity, material);
   // An entry changed since it was held is asked about afresh, even if it
   // is changed back.
-  if (!ShowsRefusal(scanValue, quantity, material)) refusal.clear();
+  if (!ShowsRefusal(scanValue, quantity, material)) {
+    refusal.clear();
+    answered.clear();
+  }
   // Pushes the rows to the bottom of the window.
   PinToBottom(Height(database, scanValue, quantity, material, width));
 
@@ -160,6 +218,16 @@ bool EntryPanel::Draw(const Database& database, int32_t scanValue, int32_t& quan
     }
     ImGui::PopID();
   }
+  if (const std::optional<Prediction> closest = ClosestMiss(database, scanValue, material)) {
+    if (ImGui::SmallButton(ClosestMissLabel(*closest).c_str())) {
+      quantity = closest->count;
+      material = closest->material;
+    }
+  }
+
+  // Beside the count it is about, in the colour of what deserves a look.
+  if (const std::string mark = ShownCountMark(database, scanValue, quantity, material); !mark.empty())
+    WrappedColoredText(mark, kWarningOrange);
 
   ImGui::SetNextItemWidth(kQuantityFieldWidth * scale);
   InputInt32("##qty", &quantity, 1, 100);
@@ -192,9 +260,16 @@ std::string EntryPanel::HoldBack(const Database::Sample& asEntered, const Databa
   const Database::Sample entry{0, asEntered.scan, asEntered.quantity, TrimmedName(asEntered.material)};
   std::string reason = SampleProblem(entry);
   if (reason.empty()) {
-    // Held once: asked again with the same entry, it is recorded.
-    std::string warning = HoldWarning(entry, database);
-    if (!warning.empty() && (warning != refusal || asEntered != refusedEntry)) reason = std::move(warning);
+    // Asked again with the same entry, the warning shown is answered; each
+    // holds it once, and with none left it is recorded.
+    if (!refusal.empty() && asEntered == refusedEntry) answered.push_back(refusal);
+    if (asEntered != refusedEntry) answered.clear();
+    for (std::string& warning : HoldWarnings(entry, database, LargestOf(database))) {
+      if (std::find(answered.begin(), answered.end(), warning) == answered.end()) {
+        reason = std::move(warning);
+        break;
+      }
+    }
   }
   if (!reason.empty()) {
     refusal = reason;
@@ -205,6 +280,7 @@ std::string EntryPanel::HoldBack(const Database::Sample& asEntered, const Databa
 
 void EntryPanel::Recorded() {
   refusal.clear();
+  answered.clear();
   completion.last.clear();  // the next entry's first Tab starts afresh
 }
 

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "count_experience.h"
 #include "database.h"
 
 namespace lithona {
@@ -18,9 +20,9 @@ struct EntryPanel {
   // `quantity` and `material`. The error row says why the entry was held
   // back while it is unchanged, else how far the entry is from `database`'s
   // profile of its material (nothing when that is not a finite figure). An
-  // alternative clicked puts its count and material into the fields, as if
-  // typed. Returns true when the user asks to record the entry: Enter in
-  // either field ("Material chosen:" traced) or a click on Add.
+  // alternative, or the closest miss of an "Unknown" entry (ClosestMiss),
+  // clicked puts its count and material into the fields, as if typed. Returns true when the user asks to
+  // record the entry: Enter in either field ("Material chosen:" traced) or a click on Add.
   bool Draw(const Database& database, int32_t scanValue, int32_t& quantity, std::string& material,
             float scale);
 
@@ -38,12 +40,24 @@ struct EntryPanel {
                                        const std::string& material);
   static constexpr size_t kMostAlternatives = 3;
 
+  // While the entry reads "Unknown", the material whose nearest multiple
+  // comes closest to `scanValue` (Database::Closest), when it lies within
+  // kClosestMissBand: drawn with the alternatives, and taken the same way.
+  std::optional<Prediction> ClosestMiss(const Database& database, int32_t scanValue,
+                                        const std::string& material);
+  // Five times the accepted error: close enough to be worth a look, too far
+  // to be named.
+  static constexpr double kClosestMissBand = 5 * kAcceptedError;
+
   // Why `asEntered` (the material as typed) is held back instead of
   // recorded: its SampleProblem, or, once, that its material differs from a
   // known one of `database` only in letter case, or that it lies more than
   // kFarOff from its known material's value per rock (asked again, either is
-  // recorded). Empty when it may be recorded. The reason is kept for the
-  // error row.
+  // recorded), or that its count lies beyond what the samples have seen
+  // (BeyondExperience). Each of these holds the entry once: asked again
+  // with the same entry, the next one not yet shown holds it, and with
+  // none left it is recorded. Empty when it may be recorded. The reason is
+  // kept for the error row.
   std::string HoldBack(const Database::Sample& asEntered, const Database& database);
   // Further off than this (2 %) from its material's value per rock, an entry
   // is held once: it would pull the mean that later predictions use.
@@ -65,18 +79,38 @@ struct EntryPanel {
   };
   Completion completion;
   // Why the last attempt to record was held back, and the entry as it was
-  // then: shown while the entry is that one, forgotten once it changes.
+  // then: shown while the entry is that one, forgotten once it changes. The
+  // warnings the user already pressed on for that entry, with the refusal.
   std::string refusal;
   Database::Sample refusedEntry;
-  // Every material that fits a scan value, kept while the store and the scan
+  std::vector<std::string> answered;
+  // Every material that fits a scan value, and the closest one, kept while the store and the scan
   // value stay the same: Height and Draw both need them each frame.
   struct Fits {
     uint64_t revision = 0;
     int32_t scan = 0;
     bool known = false;
     std::vector<Prediction> candidates;
+    std::optional<Prediction> closest;
   };
   Fits fits;
+  const Fits& FitsOf(const Database& database, int32_t scanValue);
+  // The largest counts of the store, kept while it stays the same.
+  struct Largest {
+    uint64_t revision = 0;
+    bool known = false;
+    LargestCounts counts;
+  };
+  Largest largest;
+  const LargestCounts& LargestOf(const Database& database);
+  // The line beside the count when `quantity` rocks of `material` lie
+  // beyond what the samples have seen; empty otherwise, and for no name or
+  // "Unknown".
+  std::string CountMark(const Database& database, int32_t quantity, const std::string& material);
+  // CountMark, unless the error row already says it: the entry is held for
+  // that count.
+  std::string ShownCountMark(const Database& database, int32_t scanValue, int32_t quantity,
+                             const std::string& material);
 };
 
 }  // namespace lithona

@@ -179,6 +179,16 @@ std::vector<Prediction> Database::Candidates(int32_t scan) const {
   return fits;
 }
 
+std::optional<Prediction> Database::Closest(int32_t scan) const {
+  std::optional<Prediction> closest;
+  for (const auto& [material, profile] : profiles) {
+    const std::optional<Fit> fit = NearestMultiple(scan, profile);
+    if (fit && (!closest || fit->error < closest->error))
+      closest = Prediction{fit->rocks, material, fit->error};
+  }
+  return closest;
+}
+
 float Database::GetError(int32_t scan, int32_t quantity, const std::string& material) const {
   const auto found = profiles.find(material);
   if (found == profiles.end()) return 0.0f;

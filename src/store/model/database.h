@@ -71,6 +71,11 @@ class Database {
   // "Unknown".
   std::vector<Prediction> Candidates(int32_t scan) const;
 
+  // The material whose nearest multiple comes closest to `scan`, however far
+  // off, with its count and error; equal errors keep the profiles' order.
+  // Nothing when no material has a multiple of a rock or more there.
+  std::optional<Prediction> Closest(int32_t scan) const;
+
   // Relative error of `quantity` rocks of `material` against `scan`; 0 when
   // the material is not known.
   float GetError(int32_t scan, int32_t quantity, const std::string& material) const;

@@ -112,6 +112,27 @@ TEST_F(View, ALongUndoLineKeepsItsButtonsInsideTheWindow) {
   EXPECT_TRUE(ui.Shows("Renamed A Material")) << ui.Texts();
 }
 
+// A sample from a line written by hand has no time: its "When" is a dash,
+// not the first day of 1970, and it sits below every recorded one.
+TEST_F(View, ASampleWithNoRecordedTimeShowsNoDateAndComesLast) {
+  const Database::Sample handWritten{0x5, 6100, 2, "Gold"};
+  const Database::Sample recorded{IdAt(0x66000001, 1), 9150, 3, "Gold"};
+  ui.AddSamples({handWritten, recorded});
+  Open("Gold");
+  EXPECT_FALSE(ui.Shows("1970")) << ui.Texts();
+  EXPECT_TRUE(ui.Shows("| - | 6100 / 2 |")) << ui.Texts();
+  const auto removeButton = [](const Database::Sample& sample) {
+    char label[32];
+    std::snprintf(label, sizeof label, "X##%llx", static_cast<unsigned long long>(sample.id));
+    return std::string(label);
+  };
+  EXPECT_EQ(ui.DrawnTopToBottom({removeButton(handWritten), removeButton(recorded)}),
+            (std::vector<std::string>{removeButton(recorded), removeButton(handWritten)}));
+  ui.MoveMouse(ui.ItemRect(removeButton(handWritten))->GetCenter());
+  ui.Frame();
+  EXPECT_TRUE(ui.Shows("Recorded with no time: a line written by hand")) << ui.Texts();
+}
+
 TEST_F(View, AMergeQuestionWrapsInsideTheWindowWithoutAScrollBar) {
   ui.AddSamples({{IdAt(0x66000001, 1), 6100, 2, "Gold"},
                  {IdAt(0x66000002, 2), 9183, 3, "Gold"},

@@ -407,19 +407,19 @@ TEST_F(Settings, ADamagedFileIsIgnoredWithALogLine) {
 TEST(WindowAtStart, OpensWhereTheLastRunLeftItPinnedAsItWas) {
   WindowSettings saved;
   {
-    UiHarness ui(UiHarness::Options{.placement = {SDL_Point{120, 80}, false}});
+    UiHarness ui(UiHarness::Options{.placement = {SDL_Point{120, 40}, false}});
     ui.Frame();
     EXPECT_EQ(WindowPosition(ui).x, 120);
-    EXPECT_EQ(WindowPosition(ui).y, 80);
+    EXPECT_EQ(WindowPosition(ui).y, 40);
     ASSERT_TRUE(ui.ClickItem("##pin"));
     ASSERT_TRUE(SaveWindowSettings(ui.scanner->CurrentWindowSettings()));
     saved = LoadWindowSettings();
   }
-  EXPECT_EQ(saved, (WindowSettings{SDL_Point{120, 80}, true}));
+  EXPECT_EQ(saved, (WindowSettings{SDL_Point{120, 40}, true}));
   UiHarness next(UiHarness::Options{.placement = {saved.position, saved.onTop}});
   next.Frame();
   EXPECT_EQ(WindowPosition(next).x, 120);
-  EXPECT_EQ(WindowPosition(next).y, 80);
+  EXPECT_EQ(WindowPosition(next).y, 40);
   EXPECT_TRUE(next.scanner->pinned);
   EXPECT_NE(SDL_GetWindowFlags(next.engine->window) & SDL_WINDOW_ALWAYS_ON_TOP, 0u);
 }
@@ -439,6 +439,23 @@ TEST(WindowAtStart, APositionOffEveryDisplayIsNotUsed) {
     const SDL_Point at = WindowPosition(ui);
     EXPECT_TRUE(GraspableOnADisplay(at, ui.engine->width, DisplayBounds())) << at.x << "," << at.y;
   }
+}
+
+// A remembered position whose title bar is in reach but whose lower part
+// would hang below the display is moved up: the whole window is on it.
+TEST(WindowAtStart, ARememberedPositionKeepsTheWholeWindowOnTheDisplay) {
+  SDL_Rect display{};
+  {
+    UiHarness probe;
+    SDL_GetDisplayBounds(SDL_GetPrimaryDisplay(), &display);
+  }
+  ASSERT_GT(display.h, 0);
+  const SDL_Point low{display.x + 40, display.y + display.h - 200};
+  UiHarness ui(UiHarness::Options{.placement = {low, false}});
+  ui.Frame();
+  const SDL_Point at = WindowPosition(ui);
+  EXPECT_EQ(at.x, low.x);
+  EXPECT_EQ(at.y + ui.engine->height, display.y + display.h) << at.y;
 }
 
 }  // namespace

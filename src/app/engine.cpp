@@ -47,17 +47,20 @@ bool Engine::Start(const WindowPlacement& placement) {
       SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY | SDL_WINDOW_HIDDEN;
   if (placement.alwaysOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   // A remembered position is given at creation, so that the window manager
-  // places the window there from the start instead of moving it after.
-  const bool remembered =
-      placement.position && GraspableOnADisplay(*placement.position, width, DisplayBounds());
+  // places the window there from the start instead of moving it after; one
+  // whose title bar is in reach, moved as little as needed for the whole
+  // window to lie on a display.
+  std::optional<SDL_Point> at;
+  if (placement.position && GraspableOnADisplay(*placement.position, width, DisplayBounds()))
+    at = KeptOnDisplay(*placement.position, {width, height}, DisplayBounds());
   const SDL_PropertiesID properties = SDL_CreateProperties();
   SDL_SetStringProperty(properties, SDL_PROP_WINDOW_CREATE_TITLE_STRING, title.c_str());
   SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_WIDTH_NUMBER, width);
   SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_HEIGHT_NUMBER, height);
   SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_FLAGS_NUMBER, static_cast<Sint64>(flags));
-  if (remembered) {
-    SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_X_NUMBER, placement.position->x);
-    SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_Y_NUMBER, placement.position->y);
+  if (at) {
+    SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_X_NUMBER, at->x);
+    SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_Y_NUMBER, at->y);
   }
   window = SDL_CreateWindowWithProperties(properties);
   SDL_DestroyProperties(properties);
@@ -82,16 +85,22 @@ bool Engine::Start(const WindowPlacement& placement) {
   ImGui_ImplSDLRenderer3_Init(renderer);
   uiStarted_ = true;
   FollowDisplayScale();
-  // Placed as a window of the scaled size would have been: centred.
-  if (scale != 1.0f && !remembered)
+  // Grown by the display's scale, the window may again reach off the
+  // display: moved onto it once more.
+  if (at && scale != 1.0f) {
+    at = KeptOnDisplay(*at, {width, height}, DisplayBounds());
+    SDL_SetWindowPosition(window, at->x, at->y);
+  } else if (!at && scale != 1.0f) {
+    // Placed as a window of the scaled size would have been: centred.
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
   SDL_ShowWindow(window);
   // Asked once more now that it is shown: SDL 3.2 on X11 can read the
   // first configure events of a window that the window manager takes into a
   // frame as if made in the frame, and then reports twice the position (seen
   // with openbox at a scale of 2), which the next run would open at. The
   // window manager's answer to this request puts SDL's record right.
-  if (remembered) SDL_SetWindowPosition(window, placement.position->x, placement.position->y);
+  if (at) SDL_SetWindowPosition(window, at->x, at->y);
   return true;
 }
 

@@ -33,6 +33,13 @@ constexpr int kGraspableHeight = 16;
 // smaller than `minimum`, which wins where the two disagree.
 SDL_Point SizeWithin(SDL_Point size, SDL_Point minimum, const SDL_Rect& usable);
 
+// Where a window of `size` with its top-left corner at `position` lies
+// wholly on a display: moved as little as needed onto the display of
+// `displays` that shows most of it (the first when none shows any). A window
+// larger than that display keeps its top-left corner on it, so its title bar
+// stays in reach. `position` itself when `displays` is empty.
+SDL_Point KeptOnDisplay(SDL_Point position, SDL_Point size, const std::vector<SDL_Rect>& displays);
+
 // The bounds of every display SDL knows now; empty when it knows none.
 std::vector<SDL_Rect> DisplayBounds();
 

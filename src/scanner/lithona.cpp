@@ -234,6 +234,7 @@ void Lithona::RenderLearned() {
   if (asked.remove) keeper.Remove(*asked.remove);
   if (asked.rename) {
     keeper.Rename(asked.rename->from, asked.rename->to);
+    idle.materials.FollowRename(asked.rename->from, asked.rename->to);
     materialView.Open(asked.rename->to);
   }
   if (asked.back) CloseMaterialView();

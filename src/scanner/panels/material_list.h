@@ -41,17 +41,26 @@ struct MaterialList {
   // no field has the keyboard, or while the filter field has it, Up and Down
   // move the pick, Enter opens the picked material (from the filter field,
   // the first row when none is picked) and Escape drops the pick; digits are
-  // left to the scan value. Keys pressed in the frame that brings the list
-  // back are not its own.
+  // left to the scan value. Escape in the filter field also clears it and
+  // gives the keyboard back, so that digits typed next go to the scan value.
+  // A filter that matches nothing says so. Keys pressed in the frame that
+  // brings the list back are not its own.
   Request Draw(const Database& database, const EditHistory& history, const std::string& report, float height);
 
   // The summaries of `database`, brought up to date when it changed, in the
-  // order SummarizeMaterials gives (by per-rock value).
+  // order SummarizeMaterials gives (by per-rock value). A filter that showed
+  // rows and shows none once the store changed is cleared: the names it
+  // found are gone (renamed, merged, removed, undone), and an empty list
+  // would only hide the others.
   const std::vector<MaterialSummary>& Rows(const Database& database);
 
   // The rows shown, as indices into `rows`: those whose name holds `filter`
   // (letter case folded as SDL_strcasestr folds it), sorted by `sortBy`.
   const std::vector<size_t>& Shown();
+
+  // `from` was renamed to `to`, or merged into it: a filter that found
+  // `from` and would not find `to` becomes `to`, and the pick follows.
+  void FollowRename(const std::string& from, const std::string& to);
 
   // Chosen by the user, kept across frames.
   SortBy sortBy = SortBy::kPerRock;

@@ -21,6 +21,7 @@
 #include <imgui_stdlib.h>
 
 #include "figure.h"
+#include "fresh_ids.h"
 #include "look.h"
 #include "material_color.h"
 #include "per_rock.h"
@@ -39,16 +40,18 @@ namespace {
 // When the sample was recorded, in local time, from the seconds in the id's
 // upper half, as short as the narrow window needs and never ambiguous:
 // "14:03" today, the ISO date "2025-07-25" before; Full() gives all of it
-// for the tooltip.
+// for the tooltip. A sample from a line written by hand has no time (an id
+// below 2^32, fresh_ids.h): a dash, not the first day of 1970.
 struct RecordedAt {
-  explicit RecordedAt(uint64_t id) {
+  explicit RecordedAt(uint64_t id) : timed(HoldsRecordedTime(id)) {
     const SDL_Time nanoseconds = static_cast<SDL_Time>(id >> 32) * SDL_NS_PER_SECOND;
     SDL_Time now = 0;
-    known = SDL_TimeToDateTime(nanoseconds, &when, true);
+    known = timed && SDL_TimeToDateTime(nanoseconds, &when, true);
     if (!SDL_GetCurrentTime(&now) || !SDL_TimeToDateTime(now, &today, true)) today = {};
   }
   std::string Short() const {
     char text[32];
+    if (!timed) return "-";
     if (!known) return "?";
     if (today.year == when.year && today.month == when.month && today.day == when.day) {
       std::snprintf(text, sizeof text, "%02d:%02d", when.hour, when.minute);
@@ -59,12 +62,14 @@ struct RecordedAt {
   }
   std::string Full() const {
     char text[48];
+    if (!timed) return "with no time: a line written by hand";
     if (!known) return "?";
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", when.year, when.month, when.day,
                   when.hour, when.minute, when.second);
     return text;
   }
 
+  bool timed = false;
   SDL_DateTime when{};
   SDL_DateTime today{};
   bool known = false;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include <imgui_internal.h>
 
 #include "capture.h"
+#include "sample_transfers.h"
 #include "ui_harness.h"
 #include "window_settings.h"
 
@@ -344,6 +347,121 @@ TEST(Messages, AReasonThatWrapsUnderTheRockAddsNoScrollBar) {
   EXPECT_FALSE(window->ScrollbarY);
   EXPECT_EQ(window->ScrollMax.y, 0.0f);
   EXPECT_LE(ui.ItemRect("Add")->Max.y, static_cast<float>(ui.engine->height));
+}
+
+// Sample files for a friend's import, each with one sample of its own
+// material; their paths.
+std::vector<std::string> FriendsFiles(const UiHarness& ui, int count) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < count; ++i) {
+    const std::filesystem::path path =
+        ui.storage.Root() / ("a-friend-with-a-long-name-" + std::to_string(i) + ".txt");
+    std::ofstream(path) << std::hex << (0x77000000aa + i) << std::dec << " " << 5000 + 10 * i << " 1 F"
+                        << 10 + i << "\n";
+    paths.push_back(path.string());
+  }
+  return paths;
+}
+
+// The import report, a failed opening of the data folder and an undo that
+// another window made impossible each close with their cross, and only
+// they go.
+TEST(Messages, TheListsReportsCloseWithTheirCross) {
+  CaptureStderr trace;
+  CaptureSdlLog log;
+  UiHarness ui;
+  ui.AddSamples({{0x6600000100000001, 6100, 2, "Gold"}});
+  ui.scanner->transfers.Import(FriendsFiles(ui, 1), ImportSource::kDropped);
+  ui.Frame();
+  const std::string report = "a-friend-with-a-long-name-0.txt: 1 sample added";
+  ASSERT_TRUE(ui.Shows(report)) << ui.Texts();
+  ASSERT_TRUE(ui.ClickItem("##close report"));
+  ui.Frame();
+  EXPECT_FALSE(ui.Shows(report)) << ui.Texts();
+  EXPECT_EQ(ui.scanner->database.samples.size(), 2u) << "closing the report undoes nothing";
+  EXPECT_TRUE(ui.Shows("Imported 1 sample")) << "the undo line stays\n" << ui.Texts();
+
+  const OpenUrlFunction previous = OpenUrl;
+  OpenUrl = [](const char*) { return SDL_SetError("no file manager"); };
+  ASSERT_TRUE(ui.ClickItem("Data folder"));
+  ui.Frame();
+  OpenUrl = previous;
+  ASSERT_TRUE(ui.Shows("could not be opened (no file manager)")) << ui.Texts();
+  ASSERT_TRUE(ui.ClickItem("##close report"));
+  ui.Frame();
+  EXPECT_FALSE(ui.Shows("could not be opened")) << ui.Texts();
+  EXPECT_FALSE(ui.ItemRect("##close report")) << "no cross without a message";
+}
+
+// Ten files imported at once report ten lines: the report scrolls, and the
+// list keeps its rows.
+TEST(Messages, ALongReportScrollsAndTheListKeepsItsRows) {
+  CaptureStderr trace;
+  CaptureSdlLog log;
+  UiHarness ui;
+  ui.AddSamples({{0x6600000100000001, 6100, 2, "Gold"}, {0x6600000100000002, 4000, 1, "Iron"}});
+  ui.scanner->transfers.Import(FriendsFiles(ui, 10), ImportSource::kDropped);
+  ui.Frames(2);
+  const ImGuiWindow* window = ImGui::FindWindowByName("Lithona");
+  EXPECT_EQ(window->ScrollMax.y, 0.0f);
+  int rows = 0;
+  for (const std::string name : {"Gold", "Iron", "F10", "F11", "F12"}) {
+    if (const std::optional<ImRect> row = ui.ItemRect(name); row && row->Max.y <= ui.engine->height - 50.0f)
+      ++rows;
+  }
+  EXPECT_GE(rows, 3) << ui.Texts();
+  const std::optional<ImRect> cross = ui.ItemRect("##close report");
+  ASSERT_TRUE(cross);
+  EXPECT_LT(cross->Max.y, ui.ItemRect("Undo")->Min.y);
+  ASSERT_TRUE(ui.ClickItem("##close report"));
+  ui.Frame();
+  EXPECT_FALSE(ui.Shows("a-friend-with-a-long-name-9.txt")) << ui.Texts();
+}
+
+// In a material's view: why a new name was refused and the report of an
+// import close with their cross; stacked, they scroll, and the list of
+// samples keeps its header and rows on screen.
+TEST(Messages, AMaterialViewsMessagesCloseAndNeverPushItsSamplesOffTheBottom) {
+  CaptureStderr trace;
+  CaptureSdlLog log;
+  UiHarness ui;
+  std::vector<Database::Sample> gold;
+  for (uint64_t i = 0; i < 6; ++i)
+    gold.push_back({0x6600000100000000 + i, 6100, 2, "Gold"});
+  ui.AddSamples(gold);
+  ui.scanner->materialView.Open("Gold");
+  ui.Frame();
+  ASSERT_TRUE(ui.ClickItem("##name"));
+  ui.PressKey(SDLK_BACKSPACE, SDL_KMOD_NONE);  // the whole name is selected
+  ui.PressKey(SDLK_RETURN);
+  ui.Frames(2);
+  ASSERT_TRUE(ui.Shows("Enter the material's name.")) << ui.Texts();
+  ASSERT_TRUE(ui.ClickItem("##close problem"));
+  ui.Frame();
+  EXPECT_FALSE(ui.Shows("Enter the material's name.")) << ui.Texts();
+
+  // The refusal again, and the report of ten files below it.
+  ASSERT_TRUE(ui.ClickItem("##name"));
+  ui.PressKey(SDLK_RETURN);
+  ui.scanner->transfers.Import(FriendsFiles(ui, 10), ImportSource::kDropped);
+  ui.Frames(3);
+  ASSERT_TRUE(ui.scanner->materialView.IsOpen());
+  ASSERT_TRUE(ui.ItemRect("##close problem"));
+  ASSERT_TRUE(ui.ItemRect("##close report")) << ui.Texts();
+  const ImGuiWindow* window = ImGui::FindWindowByName("Lithona");
+  EXPECT_EQ(window->ScrollMax.y, 0.0f);
+  int rows = 0;
+  for (const Database::Sample& sample : gold) {
+    char label[32];
+    std::snprintf(label, sizeof label, "X##%llx", static_cast<unsigned long long>(sample.id));
+    const std::optional<ImRect> button = ui.ItemRect(label);
+    if (button && button->Max.y <= static_cast<float>(ui.engine->height)) ++rows;
+  }
+  EXPECT_GE(rows, 3) << ui.Texts();
+  ASSERT_TRUE(ui.ClickItem("##close report"));
+  ui.Frame();
+  EXPECT_FALSE(ui.ItemRect("##close report"));
+  EXPECT_TRUE(ui.Shows("Enter the material's name.")) << "the other message stays";
 }
 
 //-----------------------------------------------------------------------------

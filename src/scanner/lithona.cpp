@@ -210,6 +210,14 @@ std::string Lithona::LearnedReport() const {
   return transfers.Report();
 }
 
+void Lithona::CloseLearnedReport() {
+  if (!keeper.Refusal().empty()) {
+    keeper.CloseRefusal();
+  } else {
+    transfers.CloseReport();
+  }
+}
+
 void Lithona::RenderLearned() {
   // Its last sample removed, or renamed or merged in another window.
   if (materialView.IsOpen() && database.profiles.count(materialView.material) == 0) CloseMaterialView();
@@ -225,12 +233,14 @@ void Lithona::RenderLearned() {
     if (asked.importFile) transfers.AskImport(window_);
     if (asked.exportAll) transfers.AskExport(window_, {});
     if (asked.openFolder) transfers.OpenDataFolder();
+    if (asked.closeReport) CloseLearnedReport();
     return;
   }
   const MaterialView::Request asked = materialView.Draw(database, keeper.History(), LearnedReport());
   if (asked.undo) keeper.Undo();
   if (asked.redo) keeper.Redo();
   if (asked.exportMaterial) transfers.AskExport(window_, materialView.material);
+  if (asked.closeReport) CloseLearnedReport();
   if (asked.remove) keeper.Remove(*asked.remove);
   if (asked.rename) {
     keeper.Rename(asked.rename->from, asked.rename->to);

@@ -154,6 +154,8 @@ class Lithona {
   // (another window changed its samples), else what the last import,
   // export or folder opened did.
   std::string LearnedReport() const;
+  // Its close cross was clicked: it goes until the next one.
+  void CloseLearnedReport();
 
   // The closing question's answer: try the save again, save the samples to
   // a file the user picks, close without them, or go back to the window.

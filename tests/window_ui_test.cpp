@@ -475,16 +475,21 @@ TEST(WindowSettingsText, ReadsWhatItWritesAndRefusesAnythingElse) {
     const char* problem;
   };
   const Case cases[] = {
-      {"# Lithona's window\non-top yes\nposition 120 -40\n", WindowSettings{SDL_Point{120, -40}, true}, ""},
-      {"on-top no\n", WindowSettings{std::nullopt, false}, ""},
-      {"\n  position\t7 8  \r\n", WindowSettings{SDL_Point{7, 8}, false}, ""},
+      {"# Lithona's window\non-top yes\nposition 120 -40\n",
+       WindowSettings{SDL_Point{120, -40}, true, std::nullopt}, ""},
+      {"size 600 820\nposition 1 2\n", WindowSettings{SDL_Point{1, 2}, false, SDL_Point{600, 820}}, ""},
+      {"on-top no\n", WindowSettings{std::nullopt, false, std::nullopt}, ""},
+      {"\n  position\t7 8  \r\n", WindowSettings{SDL_Point{7, 8}, false, std::nullopt}, ""},
       {"", WindowSettings{}, ""},
       {"on-top yes\nposition 1 2 3\n", std::nullopt, "line 2 is no setting"},
       {"on-top maybe\n", std::nullopt, "line 1 is no setting"},
       {"position 12x 4\n", std::nullopt, "line 1 is no setting"},
       {"position 99999999999 4\n", std::nullopt, "line 1 is no setting"},
       {"\x89PNG\r\n\x1a\n", std::nullopt, "line 1 is no setting"},
-      {"size 480 700\n", std::nullopt, "line 1 is no setting"},
+      {"size 0 700\n", std::nullopt, "line 1 is no setting"},
+      {"on-top no\nsize 480 -700\n", std::nullopt, "line 2 is no setting"},
+      {"size 480\n", std::nullopt, "line 1 is no setting"},
+      {"width 480 700\n", std::nullopt, "line 1 is no setting"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -493,9 +498,13 @@ TEST(WindowSettingsText, ReadsWhatItWritesAndRefusesAnythingElse) {
     EXPECT_EQ(read, c.read);
     EXPECT_EQ(problem, c.problem);
   }
-  const WindowSettings settings{SDL_Point{-1200, 300}, true};
-  std::string problem;
-  EXPECT_EQ(ParseWindowSettings(FormatWindowSettings(settings), problem), settings);
+  for (const WindowSettings& settings : {WindowSettings{SDL_Point{-1200, 300}, true, std::nullopt},
+                                         WindowSettings{SDL_Point{5, 6}, false, SDL_Point{640, 900}}}) {
+    std::string problem;
+    EXPECT_EQ(ParseWindowSettings(FormatWindowSettings(settings), problem), settings);
+  }
+  EXPECT_NE((WindowSettings{std::nullopt, false, SDL_Point{640, 900}}),
+            (WindowSettings{std::nullopt, false, SDL_Point{640, 901}}));
 }
 
 class Settings : public ::testing::Test {
@@ -506,7 +515,7 @@ class Settings : public ::testing::Test {
 
 TEST_F(Settings, KeptInTheirOwnFileBesideTheSamplesAndReadBack) {
   EXPECT_EQ(LoadWindowSettings(), WindowSettings{}) << "none before the first close";
-  const WindowSettings settings{SDL_Point{300, 120}, true};
+  const WindowSettings settings{SDL_Point{300, 120}, true, SDL_Point{600, 700}};
   ASSERT_TRUE(SaveWindowSettings(settings));
   EXPECT_TRUE(storage.Exists(kSettingsFileName));
   EXPECT_FALSE(storage.Exists("data.txt")) << "never in the sample file";
@@ -525,7 +534,7 @@ TEST_F(Settings, ADamagedFileIsIgnoredWithALogLine) {
 TEST(WindowAtStart, OpensWhereTheLastRunLeftItPinnedAsItWas) {
   WindowSettings saved;
   {
-    UiHarness ui(UiHarness::Options{.placement = {SDL_Point{120, 80}, false}});
+    UiHarness ui(UiHarness::Options{.placement = {SDL_Point{120, 80}, false, std::nullopt}});
     ui.Frame();
     EXPECT_EQ(WindowPosition(ui).x, 120);
     EXPECT_EQ(WindowPosition(ui).y, 80);
@@ -533,13 +542,65 @@ TEST(WindowAtStart, OpensWhereTheLastRunLeftItPinnedAsItWas) {
     ASSERT_TRUE(SaveWindowSettings(ui.scanner->CurrentWindowSettings()));
     saved = LoadWindowSettings();
   }
-  EXPECT_EQ(saved, (WindowSettings{SDL_Point{120, 80}, true}));
-  UiHarness next(UiHarness::Options{.placement = {saved.position, saved.onTop}});
+  EXPECT_EQ(saved, (WindowSettings{SDL_Point{120, 80}, true, SDL_Point{480, 700}}));
+  UiHarness next(UiHarness::Options{.placement = {saved.position, saved.onTop, saved.size}});
   next.Frame();
   EXPECT_EQ(WindowPosition(next).x, 120);
   EXPECT_EQ(WindowPosition(next).y, 80);
   EXPECT_TRUE(next.scanner->pinned);
   EXPECT_NE(SDL_GetWindowFlags(next.engine->window) & SDL_WINDOW_ALWAYS_ON_TOP, 0u);
+}
+
+// The size the last run left, kept at a scale of 1: a window of 1200x1480
+// at a scale of 2 is remembered as 600x740 and opens so again at 1.
+TEST(WindowAtStart, OpensAtTheSizeTheLastRunLeftItAtItsScale) {
+  WindowSettings saved;
+  {
+    UiHarness ui(UiHarness::Options{.scale = 2.0f});
+    ui.Frame();
+    SDL_SetWindowSize(ui.engine->window, 1200, 1480);
+    ui.Frame();
+    ASSERT_TRUE(SaveWindowSettings(ui.scanner->CurrentWindowSettings()));
+    saved = LoadWindowSettings();
+  }
+  ASSERT_TRUE(saved.size);
+  EXPECT_EQ(saved.size->x, 600);
+  EXPECT_EQ(saved.size->y, 740);
+  UiHarness next(UiHarness::Options{.placement = {saved.position, saved.onTop, saved.size}});
+  next.Frame();
+  EXPECT_EQ(next.engine->width, 600);
+  EXPECT_EQ(next.engine->height, 740);
+  SDL_Point size{};
+  SDL_GetWindowSize(next.engine->window, &size.x, &size.y);
+  EXPECT_EQ(size.x, 600);
+  EXPECT_EQ(size.y, 740);
+}
+
+// A remembered size larger than the display is cut to its usable area, one
+// smaller than the minimum grows to it.
+TEST(WindowAtStart, ARememberedSizeFitsTheDisplayAndTheMinimum) {
+  SDL_Rect usable{};
+  {
+    UiHarness probe;
+    SDL_GetDisplayUsableBounds(SDL_GetPrimaryDisplay(), &usable);
+  }
+  ASSERT_GT(usable.h, 700);
+  struct Case {
+    SDL_Point remembered;
+    SDL_Point opens;
+  };
+  const Case cases[] = {
+      {{usable.w + 400, usable.h + 300}, {usable.w, usable.h}},
+      {{200, 300}, {480, 700}},
+      {{520, usable.h + 1}, {520, usable.h}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.remembered.x << "x" << c.remembered.y);
+    UiHarness ui(UiHarness::Options{.placement = {std::nullopt, false, c.remembered}});
+    ui.Frame();
+    EXPECT_EQ(ui.engine->width, c.opens.x);
+    EXPECT_EQ(ui.engine->height, c.opens.y);
+  }
 }
 
 TEST(WindowAtStart, APositionOffEveryDisplayIsNotUsed) {
@@ -552,7 +613,7 @@ TEST(WindowAtStart, APositionOffEveryDisplayIsNotUsed) {
   for (const SDL_Point far : {SDL_Point{display.x + display.w + 500, 100}, SDL_Point{100, -300},
                               SDL_Point{display.x + display.w - 20, 100}}) {
     SCOPED_TRACE(testing::Message() << far.x << "," << far.y);
-    UiHarness ui(UiHarness::Options{.placement = {far, false}});
+    UiHarness ui(UiHarness::Options{.placement = {far, false, std::nullopt}});
     ui.Frame();
     const SDL_Point at = WindowPosition(ui);
     EXPECT_TRUE(GraspableOnADisplay(at, ui.engine->width, DisplayBounds())) << at.x << "," << at.y;

@@ -82,8 +82,19 @@ bool Engine::Start(const WindowPlacement& placement) {
   ImGui_ImplSDLRenderer3_Init(renderer);
   uiStarted_ = true;
   FollowDisplayScale();
-  // Placed as a window of the scaled size would have been: centred.
-  if (scale != 1.0f && !remembered)
+  if (placement.size) {
+    SDL_Point size{static_cast<int>(std::lround(static_cast<float>(placement.size->x) * scale)),
+                   static_cast<int>(std::lround(static_cast<float>(placement.size->y) * scale))};
+    SDL_Rect usable;
+    if (!SDL_GetDisplayUsableBounds(SDL_GetDisplayForWindow(window), &usable))
+      usable = {0, 0, size.x, size.y};
+    size = SizeWithin(size, MinimumSize(), usable);
+    width = size.x;
+    height = size.y;
+    SDL_SetWindowSize(window, width, height);
+  }
+  // Placed as a window of that size would have been: centred.
+  if ((scale != 1.0f || placement.size) && !remembered)
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   SDL_ShowWindow(window);
   // Asked once more now that it is shown: SDL 3.2 on X11 can read the

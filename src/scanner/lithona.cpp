@@ -10,6 +10,7 @@
 
 #include "lithona.h"
 
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -356,6 +357,11 @@ WindowSettings Lithona::CurrentWindowSettings() const {
   settings.onTop = pinned;
   SDL_Point at{};
   if (window_ && SDL_GetWindowPosition(window_, &at.x, &at.y)) settings.position = at;
+  SDL_Point size{};
+  if (window_ && scale > 0.0f && SDL_GetWindowSize(window_, &size.x, &size.y)) {
+    settings.size = SDL_Point{static_cast<int>(std::lround(static_cast<float>(size.x) / scale)),
+                              static_cast<int>(std::lround(static_cast<float>(size.y) / scale))};
+  }
   return settings;
 }
 

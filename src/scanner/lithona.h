@@ -131,7 +131,8 @@ class Lithona {
   // Imports the sample files named on the command line, as dropping them
   // would; each file's report is also logged, an unreadable one included.
   void ImportAtStart(const std::vector<std::string>& paths);
-  // Where the window is now and whether it is pinned, for the next run.
+  // Where the window is now, its size at a scale of 1 and whether it is
+  // pinned, for the next run.
   WindowSettings CurrentWindowSettings() const;
 
   HelpPanel help;

@@ -85,13 +85,25 @@ bool Engine::Start(const WindowPlacement& placement) {
   ImGui_ImplSDLRenderer3_Init(renderer);
   uiStarted_ = true;
   FollowDisplayScale();
-  // Grown by the display's scale, the window may again reach off the
-  // display: moved onto it once more.
-  if (at && scale != 1.0f) {
+  if (placement.size) {
+    SDL_Point size{static_cast<int>(std::lround(static_cast<float>(placement.size->x) * scale)),
+                   static_cast<int>(std::lround(static_cast<float>(placement.size->y) * scale))};
+    SDL_Rect usable;
+    if (!SDL_GetDisplayUsableBounds(SDL_GetDisplayForWindow(window), &usable))
+      usable = {0, 0, size.x, size.y};
+    size = SizeWithin(size, MinimumSize(), usable);
+    width = size.x;
+    height = size.y;
+    SDL_SetWindowSize(window, width, height);
+  }
+  // Grown by the display's scale or to the remembered size, the window may
+  // again reach off the display: moved onto it once more.
+  const bool resized = scale != 1.0f || placement.size;
+  if (at && resized) {
     at = KeptOnDisplay(*at, {width, height}, DisplayBounds());
     SDL_SetWindowPosition(window, at->x, at->y);
-  } else if (!at && scale != 1.0f) {
-    // Placed as a window of the scaled size would have been: centred.
+  } else if (!at && resized) {
+    // Placed as a window of that size would have been: centred.
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
   SDL_ShowWindow(window);

@@ -34,7 +34,8 @@ class Engine {
   // (GraspableOnADisplay), else where the system puts it, and stays above
   // other windows when `placement` asks. The user can resize it from its
   // edges and corners, never below `width` by `height` at the display's
-  // scale.
+  // scale; it opens at `placement`'s size where there is one, cut to the
+  // display's usable area but not below that.
   Engine(std::string title, int32_t width, int32_t height, const WindowPlacement& placement = {});
   ~Engine();
   Engine(const Engine&) = delete;

@@ -1,5 +1,6 @@
-// Where the window opens: a position and the stay-on-top state remembered
-// from an earlier run, and whether such a position can still be used.
+// Where the window opens: a position, a size and the stay-on-top state
+// remembered from an earlier run, and whether such a position can still be
+// used.
 #pragma once
 
 #include <optional>
@@ -17,6 +18,9 @@ struct WindowPlacement {
   std::optional<SDL_Point> position;
   // Kept above other windows (SDL_SetWindowAlwaysOnTop).
   bool alwaysOnTop = false;
+  // The window's size at a display scale of 1, taken times the display's
+  // scale; nothing: the size the UI was laid out for.
+  std::optional<SDL_Point> size;
 };
 
 // Whether a window `width` wide with its top-left corner at `position` could

@@ -376,35 +376,51 @@ TEST_F(SharingEdges, TheModeKeptIsTheOneAtTheReplacement) {
 // last; with the same size and a time stamp as coarse as some file systems
 // keep (set back here by hand), the other window's version has the stamp
 // this window remembers. The version in the lock file still tells them
-// apart, so the rename is merged, not overwritten.
+// apart, so the rename is merged, not overwritten: by a full save, and by a
+// recording, which must not append onto a file it only thinks it knows (its
+// next full save would then write the old names back).
 TEST_F(SharingEdges, AReusedInodeAndACoarseTimeStampDoNotHideAnotherWindowsSave) {
-  storage.Write(kSampleFileName, "1 3050 1 Gold\n2 6100 2 Gold\n");
   const std::string path = storage.File(kSampleFileName);
-  Window a;
-  // Saves in a row settle into taking turns between two inodes.
-  for (int save = 0; save < 4; ++save)
-    ASSERT_TRUE(a.sync.Save(a.store));
-  struct stat known {};
-  ASSERT_EQ(stat(path.c_str(), &known), 0);
+  const std::map<uint64_t, Sample> renamedWithTin = {
+      {1, {1, 3050, 1, "Lead"}}, {2, {2, 6100, 2, "Lead"}}, {3, {3, 100, 1, "Tin"}}};
+  for (const bool append : {false, true}) {
+    SCOPED_TRACE(append ? "A appends" : "A saves");
+    storage.Write(kSampleFileName, "1 3050 1 Gold\n2 6100 2 Gold\n");
+    Window a;
+    // Saves in a row settle into taking turns between two inodes.
+    for (int save = 0; save < 4; ++save)
+      ASSERT_TRUE(a.sync.Save(a.store));
+    struct stat known {};
+    ASSERT_EQ(stat(path.c_str(), &known), 0);
 
-  Window b;
-  ApplyChanges(b.store, RenamingOf(b.store, "Gold", "Lead"));  // the same size
-  bool reused = false;
-  for (int save = 0; save < 50 && !reused; ++save) {
-    ASSERT_TRUE(b.sync.Save(b.store));
-    struct stat now {};
-    ASSERT_EQ(stat(path.c_str(), &now), 0);
-    reused = now.st_ino == known.st_ino;
+    Window b;
+    ApplyChanges(b.store, RenamingOf(b.store, "Gold", "Lead"));  // the same size
+    bool reused = false;
+    for (int save = 0; save < 50 && !reused; ++save) {
+      ASSERT_TRUE(b.sync.Save(b.store));
+      struct stat now {};
+      ASSERT_EQ(stat(path.c_str(), &now), 0);
+      reused = now.st_ino == known.st_ino;
+    }
+    if (!reused) GTEST_SKIP() << "this file system did not hand the inode out again";
+    const timespec times[2] = {known.st_atim, known.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+
+    if (append) {
+      ASSERT_TRUE(a.RecordAndAppend({3, 100, 1, "Tin"})) << SDL_GetError();
+    } else {
+      a.Record({3, 100, 1, "Tin"});
+      ASSERT_TRUE(a.sync.Save(a.store)) << SDL_GetError();
+    }
+    EXPECT_EQ(InFile(storage), renamedWithTin);
+    EXPECT_EQ(Ordered(a.store.samples), renamedWithTin) << "A does not know B's rename";
+    // A's next full save writes what A knows.
+    a.Record({4, 200, 2, "Tin"});
+    ASSERT_TRUE(a.sync.Save(a.store)) << SDL_GetError();
+    std::map<uint64_t, Sample> withMore = renamedWithTin;
+    withMore[4] = {4, 200, 2, "Tin"};
+    EXPECT_EQ(InFile(storage), withMore);
   }
-  if (!reused) GTEST_SKIP() << "this file system did not hand the inode out again";
-  const timespec times[2] = {known.st_atim, known.st_mtim};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-
-  a.Record({3, 100, 1, "Tin"});
-  ASSERT_TRUE(a.sync.Save(a.store));
-  EXPECT_EQ(InFile(storage),
-            (std::map<uint64_t, Sample>{
-                {1, {1, 3050, 1, "Lead"}}, {2, {2, 6100, 2, "Lead"}}, {3, {3, 100, 1, "Tin"}}}));
 }
 
 // A window killed in the middle of an append can leave part of its line

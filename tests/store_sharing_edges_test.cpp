@@ -427,31 +427,46 @@ TEST_F(SharingEdges, AReusedInodeAndACoarseTimeStampDoNotHideAnotherWindowsSave)
 // (the system stops a write at a page boundary for a fatal signal). The
 // append named itself in the lock's note first, so the next window to take
 // the lock cuts that part off instead of reading it as a sample or a bad
-// line.
-TEST_F(SharingEdges, APartOfALineAKilledAppendLeftIsCutBack) {
+// line. One killed after its whole line reached the disk, before it cleared
+// the note, recorded that sample: the line stays.
+TEST_F(SharingEdges, APartOfALineAKilledAppendLeftIsCutBackAWholeLineKept) {
   const std::string whole = "1 3050 1 Gold\n";
-  storage.Write(kSampleFileName, whole + "66a1b2c30d4e5f60 61");
-  struct stat info {};
-  ASSERT_EQ(stat(storage.File(kSampleFileName).c_str(), &info), 0);
-  LockNote note;
-  note.version = 7;
-  note.appending = true;
-  note.device = info.st_dev;
-  note.inode = info.st_ino;
-  note.size = whole.size();
-  note.length = std::string("66a1b2c30d4e5f60 6100 2 Gold\n").size();
-  storage.Write(kLockFileName, FormatLockNote(note));
+  const std::string line = "66a1b2c30d4e5f60 6100 2 Gold\n";
+  struct Case {
+    const char* what;
+    std::string written;  // of `line`, what reached the file
+    std::string after;
+  };
+  const Case cases[] = {
+      {"a part", line.substr(0, 19), whole},
+      {"all but the line break", line.substr(0, line.size() - 1), whole},
+      {"the whole line", line, whole + line},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    storage.Write(kSampleFileName, whole + c.written);
+    struct stat info {};
+    ASSERT_EQ(stat(storage.File(kSampleFileName).c_str(), &info), 0);
+    LockNote note;
+    note.version = 7;
+    note.appending = true;
+    note.device = info.st_dev;
+    note.inode = info.st_ino;
+    note.size = whole.size();
+    note.length = line.size();
+    storage.Write(kLockFileName, FormatLockNote(note));
 
-  const Window next;
-  EXPECT_EQ(storage.Read(kSampleFileName), whole);
-  EXPECT_EQ(next.sync.setAside.lines, 0u);
-  EXPECT_FALSE(storage.Exists(kBackupFileName));
-  EXPECT_EQ(next.store.samples.size(), 1u);
-
-  EXPECT_FALSE(ParseLockNote(storage.Read(kLockFileName)).appending) << "cut back once only";
+    const Window next;
+    EXPECT_EQ(storage.Read(kSampleFileName), c.after);
+    EXPECT_EQ(next.sync.setAside.lines, 0u);
+    EXPECT_FALSE(storage.Exists(kBackupFileName));
+    EXPECT_EQ(Ordered(next.store.samples), InFile(storage));
+    EXPECT_FALSE(ParseLockNote(storage.Read(kLockFileName)).appending) << "cut back once only";
+  }
 
   // An append that was not cut short leaves no note of itself: a last line
   // added by hand later, without a line break, is no cut append.
+  storage.Write(kSampleFileName, whole);
   Window window;
   ASSERT_TRUE(window.RecordAndAppend({2, 6100, 2, "Gold"}));
   EXPECT_FALSE(ParseLockNote(storage.Read(kLockFileName)).appending);

@@ -527,6 +527,52 @@ TEST_F(SharingEdges, ASaveWaitsTwoSecondsForTheLock) {
   }
 }
 
+// How many descriptors of this process have the file at `path` open.
+int DescriptorsOpenOn(const fs::path& path) {
+  std::error_code error;
+  const fs::path file = fs::weakly_canonical(path, error);
+  int count = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd", error))
+    if (fs::read_symlink(entry.path(), error) == file) ++count;
+  return count;
+}
+
+// Where folders cannot be locked (some network file systems) the lock file
+// alone is the lock. A window that waits for it while a cleaner removes it
+// must not take the removed file's lock once its holder lets go: a third
+// window has locked the new file at the path meanwhile, and the two would
+// save at once.
+TEST_F(SharingEdges, WithoutAFolderLockARemovedLockFileLetsNoTwoWindowsIn) {
+  fs::create_directories(storage.Dir());
+  const fs::path path = storage.File(kLockFileName);
+  using Folder = FileLock::Folder;
+  FileLock holder(Folder::kNotLocked), waiter(Folder::kNotLocked), third(Folder::kNotLocked);
+  ASSERT_TRUE(holder.Lock(path, 0)) << SDL_GetError();
+  std::atomic<bool> thirdHolds = true;
+  bool locked = false;
+  bool whileThirdHeld = false;
+  std::thread waiting([&] {
+    locked = waiter.Lock(path, 10000);
+    whileThirdHeld = thirdHolds;
+  });
+  // The waiter has the lock file open and waits for its lock.
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (DescriptorsOpenOn(path) < 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(1ms);
+  EXPECT_EQ(DescriptorsOpenOn(path), 2);
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  ASSERT_TRUE(third.Lock(path, 0)) << SDL_GetError();
+  holder.Unlock();
+  // The waiter would take the removed file's lock within a millisecond or
+  // two; it is given far longer.
+  std::this_thread::sleep_for(300ms);
+  thirdHolds = false;
+  third.Unlock();
+  waiting.join();
+  EXPECT_TRUE(locked) << "once the third let go";
+  EXPECT_FALSE(whileThirdHeld) << "two windows held the lock at once";
+}
+
 // A lock file that another user made is ours to read only: it is locked all
 // the same, and the save goes ahead.
 TEST_F(SharingEdges, AnotherUsersLockFileIsLockedReadOnly) {

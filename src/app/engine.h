@@ -132,6 +132,17 @@ class Engine {
   std::function<uint64_t()> ticks = [] { return SDL_GetTicks(); };
   std::function<void(int32_t)> waitForEvent = [](int32_t ms) { SDL_WaitEventTimeout(nullptr, ms); };
   static constexpr int32_t kNoDeadline = -1;
+  // Where the pointer is on the screen, as the display server has it now,
+  // which the title bar's drag follows; tests move it by hand.
+  std::function<SDL_FPoint()> pointerOnScreen = [] {
+    SDL_FPoint at{};
+    SDL_GetGlobalMouseState(&at.x, &at.y);
+    return at;
+  };
+  // Puts the window's top-left corner there, for the drag; tests watch it.
+  std::function<void(SDL_Point)> moveWindow = [this](SDL_Point to) {
+    SDL_SetWindowPosition(window, to.x, to.y);
+  };
 
   // Frames drawn after the last event before the loop may sleep: Dear ImGui
   // settles hover and layout changes within a frame or two of an input.

@@ -189,6 +189,24 @@ TEST(TitleBar, AtAScaleOf2APressThatJitters6PixelsDoesNotMoveTheWindow) {
   EXPECT_EQ(hand.Window(), std::pair(x + 40, y + 20));
 }
 
+// The release can reach another window (the pointer left this one at
+// speed): the next move without the button ends the drag there.
+TEST(TitleBar, APointerMoveWithoutTheButtonEndsADrag) {
+  UiHarness ui;
+  ui.Frame();
+  BarHand hand(ui);
+  const auto [x, y] = hand.Window();
+  hand.Press({100, 10});
+  hand.Move(30, 20, true);
+  const std::pair dragged(x + 30, y + 20);
+  ASSERT_EQ(hand.Window(), dragged);
+  hand.Move(50, 40, false);
+  EXPECT_EQ(hand.Window(), dragged) << "the window followed a pointer with no button held";
+  // Held again without a press on the bar: no drag.
+  hand.Move(20, 10, true);
+  EXPECT_EQ(hand.Window(), dragged);
+}
+
 //-----------------------------------------------------------------------------
 // Messages
 //-----------------------------------------------------------------------------

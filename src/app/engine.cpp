@@ -156,6 +156,24 @@ double Engine::CaretBlinkDelay() {
   return phase < kShown ? kShown - phase : kPeriod - phase;
 }
 
+void Engine::NoteWhereTheKeysGo() {
+  // As ImGui::NewFrame decides it, from the state the frame left: an item
+  // still active (a field being edited) or a modal window open, unless the
+  // frame asked otherwise (SetNextFrameWantCaptureKeyboard).
+  ImGuiContext& g = *ImGui::GetCurrentContext();
+  ImGuiIO& io = g.IO;
+  bool wanted = false;
+  if ((io.ConfigFlags & ImGuiConfigFlags_NoKeyboard) == 0) {
+    // An active item the frame no longer drew is let go as the next begins.
+    const bool active = g.ActiveId != 0 && g.ActiveIdIsAlive == g.ActiveId;
+    const bool navigating = io.NavActive && (io.ConfigFlags & ImGuiConfigFlags_NavEnableKeyboard) != 0 &&
+                            io.ConfigNavCaptureKeyboard;
+    wanted = active || ImGui::GetTopMostPopupModal() != nullptr || navigating;
+  }
+  if (g.WantCaptureKeyboardNextFrame != -1) wanted = g.WantCaptureKeyboardNextFrame != 0;
+  io.WantCaptureKeyboard = wanted;
+}
+
 SDL_HitTestResult Engine::HitTest(SDL_Window*, const SDL_Point* point, void* data) {
   return static_cast<const Engine*>(data)->HitArea(*point);
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <imgui_internal.h>
@@ -125,6 +126,93 @@ TEST(TitleBar, AClickOnTheBarDoesNothing) {
   EXPECT_FALSE(ui.scanner->pinned);
   EXPECT_FALSE(ui.scanner->help.open);
   EXPECT_TRUE(ui.engine->running);
+}
+
+// A hand on the title bar: the pointer as the display server reports it
+// (on the screen, for the engine's drag) and the events that reach the
+// window, each followed by a frame. The offscreen driver cannot place a
+// window, so the moves the engine asks for are kept here.
+class BarHand {
+ public:
+  explicit BarHand(UiHarness& ui) : ui_(ui), window_(WindowPosition(ui)) {
+    ui_.engine->pointerOnScreen = [this] { return onScreen_; };
+    ui_.engine->moveWindow = [this](SDL_Point to) { window_ = to; };
+  }
+  // The window's top-left corner, where the engine last put it.
+  std::pair<int, int> Window() const { return {window_.x, window_.y}; }
+
+  // The left button goes down at `at`, in window coordinates.
+  void Press(SDL_FPoint at) {
+    onScreen_ = {static_cast<float>(window_.x) + at.x, static_cast<float>(window_.y) + at.y};
+    SDL_Event event{};
+    event.type = SDL_EVENT_MOUSE_BUTTON_DOWN;
+    event.button.windowID = SDL_GetWindowID(ui_.engine->window);
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.down = true;
+    event.button.clicks = 1;
+    event.button.x = at.x;
+    event.button.y = at.y;
+    Push(event);
+  }
+  // The pointer moves by (dx, dy) on the screen, the left button held or
+  // not (a release that went to another window).
+  void Move(float dx, float dy, bool held) {
+    onScreen_.x += dx;
+    onScreen_.y += dy;
+    SDL_Event event{};
+    event.type = SDL_EVENT_MOUSE_MOTION;
+    event.motion.windowID = SDL_GetWindowID(ui_.engine->window);
+    event.motion.state = held ? SDL_BUTTON_LMASK : 0;
+    event.motion.x = onScreen_.x - static_cast<float>(window_.x);
+    event.motion.y = onScreen_.y - static_cast<float>(window_.y);
+    event.motion.xrel = dx;
+    event.motion.yrel = dy;
+    Push(event);
+  }
+
+ private:
+  void Push(SDL_Event& event) {
+    SDL_PushEvent(&event);
+    ui_.Frame();
+  }
+
+  UiHarness& ui_;
+  SDL_Point window_;
+  SDL_FPoint onScreen_{};
+};
+
+// A hand's press jitters: at a scale of 2 the bar is twice as far across,
+// and so is the way the pointer goes before the window follows it.
+TEST(TitleBar, AtAScaleOf2APressThatJitters6PixelsDoesNotMoveTheWindow) {
+  UiHarness ui(UiHarness::Options{.scale = 2.0f});
+  ui.Frame();
+  BarHand hand(ui);
+  const auto [x, y] = hand.Window();
+  hand.Press({200, 20});
+  hand.Move(6, 0, true);
+  hand.Move(-3, 5, true);  // 3 and 5 from the press: 5.8 pixels
+  EXPECT_EQ(hand.Window(), std::pair(x, y));
+  // A drag goes past it: the point pressed stays under the pointer.
+  hand.Move(37, 15, true);
+  EXPECT_EQ(hand.Window(), std::pair(x + 40, y + 20));
+}
+
+// The release can reach another window (the pointer left this one at
+// speed): the next move without the button ends the drag there.
+TEST(TitleBar, APointerMoveWithoutTheButtonEndsADrag) {
+  UiHarness ui;
+  ui.Frame();
+  BarHand hand(ui);
+  const auto [x, y] = hand.Window();
+  hand.Press({100, 10});
+  hand.Move(30, 20, true);
+  const std::pair dragged(x + 30, y + 20);
+  ASSERT_EQ(hand.Window(), dragged);
+  hand.Move(50, 40, false);
+  EXPECT_EQ(hand.Window(), dragged) << "the window followed a pointer with no button held";
+  // Held again without a press on the bar: no drag.
+  hand.Move(20, 10, true);
+  EXPECT_EQ(hand.Window(), dragged);
 }
 
 //-----------------------------------------------------------------------------

@@ -200,6 +200,24 @@ double Engine::CaretBlinkDelay() {
   return phase < kShown ? kShown - phase : kPeriod - phase;
 }
 
+void Engine::NoteWhereTheKeysGo() {
+  // As ImGui::NewFrame decides it, from the state the frame left: an item
+  // still active (a field being edited) or a modal window open, unless the
+  // frame asked otherwise (SetNextFrameWantCaptureKeyboard).
+  ImGuiContext& g = *ImGui::GetCurrentContext();
+  ImGuiIO& io = g.IO;
+  bool wanted = false;
+  if ((io.ConfigFlags & ImGuiConfigFlags_NoKeyboard) == 0) {
+    // An active item the frame no longer drew is let go as the next begins.
+    const bool active = g.ActiveId != 0 && g.ActiveIdIsAlive == g.ActiveId;
+    const bool navigating = io.NavActive && (io.ConfigFlags & ImGuiConfigFlags_NavEnableKeyboard) != 0 &&
+                            io.ConfigNavCaptureKeyboard;
+    wanted = active || ImGui::GetTopMostPopupModal() != nullptr || navigating;
+  }
+  if (g.WantCaptureKeyboardNextFrame != -1) wanted = g.WantCaptureKeyboardNextFrame != 0;
+  io.WantCaptureKeyboard = wanted;
+}
+
 SDL_HitTestResult Engine::HitTest(SDL_Window*, const SDL_Point* point, void* data) {
   return static_cast<const Engine*>(data)->HitArea(*point);
 }
@@ -227,17 +245,16 @@ void Engine::EndTitleBar(const ImVec2& contentsStart) {
 
 void Engine::FollowTitleBarDrag(const SDL_Event& event) {
   if (movedByCompositor_) return;
-  // The pointer on the screen, as the display server has it now: the
-  // window-relative position of an event queued before the window last
-  // moved would be off by that move.
-  const auto& pointer = pointerOnScreen;
   switch (event.type) {
     case SDL_EVENT_MOUSE_BUTTON_DOWN: {
       const SDL_Point at{static_cast<int>(event.button.x), static_cast<int>(event.button.y)};
       if (event.button.button != SDL_BUTTON_LEFT || HitArea(at) != SDL_HITTEST_DRAGGABLE) return;
       // Where the window is, from where the press was in it: SDL's own
-      // record of the position can lag behind the window manager's.
-      const SDL_FPoint on = pointer();
+      // record of the position can lag behind the window manager's. The
+      // pointer is read on the screen throughout: the window-relative
+      // position of an event queued before the window last moved would be
+      // off by that move.
+      const SDL_FPoint on = pointerOnScreen();
       drag_.threshold = kDragThreshold * scale;
       drag_.Press(on, SDL_Point{static_cast<int>(std::lround(on.x - event.button.x)),
                                 static_cast<int>(std::lround(on.y - event.button.y))});
@@ -248,8 +265,8 @@ void Engine::FollowTitleBarDrag(const SDL_Event& event) {
       // move as well.
       if ((event.motion.state & SDL_BUTTON_LMASK) == 0) {
         drag_.Release();
-      } else if (const std::optional<SDL_Point> to = drag_.Follow(pointer())) {
-        SDL_SetWindowPosition(window, to->x, to->y);
+      } else if (const std::optional<SDL_Point> to = drag_.Follow(pointerOnScreen())) {
+        moveWindow(*to);
       }
       return;
     case SDL_EVENT_MOUSE_BUTTON_UP:

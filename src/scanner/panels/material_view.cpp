@@ -13,6 +13,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -37,17 +38,24 @@ namespace {
 // [SECTION] When a sample was recorded
 //-----------------------------------------------------------------------------
 
+// Today in local time, by `clock`; a date no sample has (year 0) when the
+// clock cannot be read.
+SDL_DateTime Today(const std::function<bool(SDL_Time*)>& clock) {
+  SDL_Time now = 0;
+  SDL_DateTime today{};
+  if (!clock || !clock(&now) || !SDL_TimeToDateTime(now, &today, true)) today = {};
+  return today;
+}
+
 // When the sample was recorded, in local time, from the seconds in the id's
 // upper half, as short as the narrow window needs and never ambiguous:
-// "14:03" today, the ISO date "2025-07-25" before; Full() gives all of it
-// for the tooltip. A sample from a line written by hand has no time (an id
-// below 2^32, fresh_ids.h): a dash, not the first day of 1970.
+// "14:03" on the day `today`, the ISO date "2025-07-25" on any other; Full()
+// gives all of it for the tooltip. A sample from a line written by hand has
+// no time (an id below 2^32, fresh_ids.h): a dash, not the first day of 1970.
 struct RecordedAt {
-  explicit RecordedAt(uint64_t id) : timed(HoldsRecordedTime(id)) {
+  RecordedAt(uint64_t id, const SDL_DateTime& today) : timed(HoldsRecordedTime(id)), today(today) {
     const SDL_Time nanoseconds = static_cast<SDL_Time>(id >> 32) * SDL_NS_PER_SECOND;
-    SDL_Time now = 0;
     known = timed && SDL_TimeToDateTime(nanoseconds, &when, true);
-    if (!SDL_GetCurrentTime(&now) || !SDL_TimeToDateTime(now, &today, true)) today = {};
   }
   std::string Short() const {
     char text[32];
@@ -71,7 +79,7 @@ struct RecordedAt {
 
   bool timed = false;
   SDL_DateTime when{};
-  SDL_DateTime today{};
+  SDL_DateTime today;
   bool known = false;
 };
 
@@ -264,11 +272,12 @@ std::optional<uint64_t> DrawPlot(const std::vector<MaterialSample>& rows, double
 // One sample in the list: when, scan value, rocks, per-rock value and its
 // deviation from the mean, and a button that removes it. Returns whether the
 // pointer is on the row.
-bool DrawSampleRow(const MaterialSample& row, bool highlighted, MaterialView::Request& request) {
+bool DrawSampleRow(const MaterialSample& row, const SDL_DateTime& today, bool highlighted,
+                   MaterialView::Request& request) {
   ImGui::TableNextRow();
   ImGui::PushID(static_cast<int>(row.sample.id ^ (row.sample.id >> 32)));
   ImGui::TableNextColumn();
-  const RecordedAt when(row.sample.id);
+  const RecordedAt when(row.sample.id, today);
   ImGui::Selectable(when.Short().c_str(), highlighted,
                     ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowOverlap);
   const bool hovered = ImGui::IsItemHovered();
@@ -355,12 +364,13 @@ MaterialView::Request MaterialView::Draw(const Database& database, const EditHis
     ImGui::TableSetupColumn("##remove", ImGuiTableColumnFlags_WidthFixed,
                             ColumnWidth("X") + 2 * ImGui::GetStyle().FramePadding.x);
     ImGui::TableHeadersRow();
+    const SDL_DateTime today = Today(clock);
     ImGuiListClipper clipper;
     clipper.Begin(static_cast<int>(shown.size()));
     while (clipper.Step()) {
       for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
         const MaterialSample& row = shown[static_cast<size_t>(i)];
-        if (DrawSampleRow(row, hovered == row.sample.id, request)) pointed = row.sample.id;
+        if (DrawSampleRow(row, today, hovered == row.sample.id, request)) pointed = row.sample.id;
       }
     }
     ImGui::EndTable();

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <SDL3/SDL_time.h>
 
 #include "edit_history.h"
 #include "material_summary.h"
@@ -63,6 +66,10 @@ struct MaterialView {
   // The sample under the pointer, on the plot or in the list; highlighted in
   // both. Set by the frame that saw it, read by the next.
   std::optional<uint64_t> hovered;
+
+  // The clock that says which day today is, for the list's dates (SDL's,
+  // with its signature); tests fix it.
+  std::function<bool(SDL_Time*)> clock = SDL_GetCurrentTime;
 
   // Kept across frames, until the store's revision or the material changes.
   std::vector<MaterialSample> rows;

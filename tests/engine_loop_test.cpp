@@ -27,6 +27,9 @@ struct FakeScanner {
   // it before the app saw it.
   std::vector<SDL_Keycode> keys;
   std::vector<bool> keysSeenByTheUi;
+  // For each key pressed, whether Dear ImGui said it wanted the keyboard
+  // (WantCaptureKeyboard): where the app leaves the key.
+  std::vector<bool> keysForTheUi;
   // What SecondsToNextChange answers: when the picture would change by itself.
   double nextChange = std::numeric_limits<double>::infinity();
   std::string field;
@@ -42,6 +45,7 @@ struct FakeScanner {
     if (event.type != SDL_EVENT_KEY_DOWN) return;
     keys.push_back(event.key.key);
     keysSeenByTheUi.push_back(ImGui::GetCurrentContext()->InputEventsQueue.Size > 0);
+    keysForTheUi.push_back(ImGui::GetIO().WantCaptureKeyboard);
   }
   void RenderContents() {
     ++frames;
@@ -113,6 +117,23 @@ TEST_F(EngineLoop, KeysReachAFocusedFieldAndTheApp) {
   ui.PressKey(SDLK_BACKSPACE);
   EXPECT_EQ(app.field, "");
   EXPECT_EQ(app.keys, (std::vector<SDL_Keycode>{SDLK_4, SDLK_BACKSPACE}));
+}
+
+// Keys that arrive before the next frame go where the last frame left the
+// keyboard. Enter leaves the field: a digit typed at once after it is the
+// app's.
+TEST_F(EngineLoop, KeysGoWhereTheLastFrameLeftTheKeyboard) {
+  ClickTheField();
+  ui.KeyDown(SDLK_RETURN);
+  Frame();
+  ASSERT_EQ(ImGui::GetActiveID(), 0u) << "Enter left the field";
+  app.keys.clear();
+  app.keysForTheUi.clear();
+  ui.KeyUp(SDLK_RETURN);
+  ui.KeyDown(SDLK_5);
+  Frame();
+  EXPECT_EQ(app.keys, std::vector<SDL_Keycode>{SDLK_5});
+  EXPECT_EQ(app.keysForTheUi, std::vector<bool>{false}) << "the app left the digit to a field gone";
 }
 
 TEST_F(EngineLoop, QuitRequestEndsRunAfterOneMoreFrame) {

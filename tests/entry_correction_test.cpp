@@ -109,6 +109,30 @@ TEST_F(EntryCorrection, LetterCaseIsSetAsideInEveryScript) {
   }
 }
 
+// The count's - button stops at one rock, however it is pressed; a count
+// typed in stays as typed.
+TEST_F(EntryCorrection, TheCountsMinusButtonStopsAtOneRock) {
+  Show(9150, 3, "Gold");
+  for (const int32_t expected : {2, 1, 1, 1}) {
+    ASSERT_TRUE(ui.ClickItem("-"));
+    EXPECT_EQ(ui.scanner->quantity, expected);
+  }
+  // Ctrl steps by 100: from 50, not to -50.
+  Show(9150, 50, "Gold");
+  const std::optional<ImRect> minus = ui.ItemRect("-");
+  ASSERT_TRUE(minus);
+  ui.KeyDown(SDLK_LCTRL, false, SDL_KMOD_LCTRL);
+  ui.Click(minus->GetCenter());
+  ui.KeyUp(SDLK_LCTRL);
+  ui.Frame();
+  EXPECT_EQ(ui.scanner->quantity, 1);
+
+  ASSERT_TRUE(ui.ClickItem("##qty"));
+  ui.TypeText("0");
+  ui.Frame();
+  EXPECT_EQ(ui.scanner->quantity, 0);
+}
+
 TEST_F(EntryCorrection, EnterInTheQuantityFieldRecordsTheEntry) {
   Seed({"Gold"});
   Show(9150, 2, "Gold");

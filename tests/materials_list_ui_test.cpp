@@ -109,13 +109,85 @@ TEST_F(MaterialsList, TheFilterMatchesAnywhereInTheNameWithLetterCaseFolded) {
   ui.PressKey(SDLK_ESCAPE);  // empties the field
   ui.Frame();
   EXPECT_EQ(List().filter, "");
-  ui.TypeText("\xc3\xa9t");  // ét: SDL folds beyond ASCII
-  ui.Frame();
+  Filter("\xc3\xa9t");  // ét: SDL folds beyond ASCII
   EXPECT_EQ(ui.DrawnTopToBottom(names), (Names{"\xc3\x89tain", "m\xc3\xa9tal \xc3\xa9"}));
   ui.PressKey(SDLK_ESCAPE);
-  ui.TypeText("nothing like it");
-  ui.Frame();
+  Filter("nothing like it");
   EXPECT_TRUE(ui.DrawnTopToBottom(names).empty());
+  EXPECT_TRUE(ui.Shows("No material matches")) << ui.Texts();
+}
+
+// Escape in the filter field empties it and gives the keyboard back at
+// once: the digits typed next are the scan value's.
+TEST_F(MaterialsList, EscapeInTheFilterGivesTheKeyboardBackToTheScanValue) {
+  SeedMany(40);
+  Filter("cop");
+  ui.PressKey(SDLK_ESCAPE);
+  EXPECT_EQ(List().filter, "");
+  for (const SDL_Keycode digit : {SDLK_8, SDLK_4, SDLK_0, SDLK_0})
+    ui.PressKey(digit);
+  EXPECT_EQ(ui.scanner->scanValue, 8400);
+  EXPECT_EQ(List().filter, "");
+}
+
+// Ctrl+A in the filter selects its text: what is typed next replaces it.
+TEST_F(MaterialsList, CtrlASelectsTheFiltersText) {
+  SeedMany(40);
+  Filter("M1");
+  ui.PressKey(SDLK_A, SDL_KMOD_CTRL);
+  ui.KeyUp(SDLK_LCTRL);  // Ctrl let go: held, it keeps typed text out
+  ui.Frame();
+  ui.TypeText("M2");
+  ui.Frame();
+  EXPECT_EQ(List().filter, "M2");
+}
+
+// After a rename or a merge the filter follows the material it found, and
+// after an undo that takes the name away it lets go: never an empty list
+// for a name that no longer exists.
+TEST_F(MaterialsList, TheFilterFollowsARenameOrAMerge) {
+  SeedMany(40);
+  const auto renameTo = [&](const std::string& name) {
+    ASSERT_TRUE(ui.ClickItem("##name"));
+    ui.TypeText(name);
+    ui.PressKey(SDLK_RETURN);
+    ui.Frame();
+  };
+  const auto back = [&] {
+    ASSERT_TRUE(ui.ClickItem("Back"));
+    ui.Frame();
+  };
+  Filter("M13");
+  ui.PressKey(SDLK_RETURN);  // opens M13, the one row left
+  ui.Frame();
+  ASSERT_EQ(ui.scanner->materialView.material, "M13");
+  renameTo("Tin");
+  back();
+  EXPECT_EQ(List().filter, "Tin");
+  EXPECT_EQ(ui.DrawnTopToBottom({"M12", "Tin", "M14"}), Names{"Tin"});
+
+  // Merged into M14: the filter holds the name merged into.
+  ASSERT_TRUE(ui.ClickItem("Tin"));
+  ui.Frame();
+  ASSERT_EQ(ui.scanner->materialView.material, "Tin");
+  renameTo("m14");
+  ASSERT_TRUE(ui.ClickItem("Merge")) << ui.Texts();
+  ui.Frame();
+  back();
+  EXPECT_EQ(List().filter, "M14");
+  EXPECT_EQ(ui.DrawnTopToBottom({"M12", "Tin", "M14"}), Names{"M14"});
+
+  // The merge undone: "M14" still finds M14. The rename undone too: "Tin"
+  // would find nothing, so the filter lets go and every row shows.
+  List().filter = "Tin";
+  ui.PressKey(SDLK_Z, SDL_KMOD_CTRL);
+  ui.Frame();
+  EXPECT_EQ(ui.DrawnTopToBottom({"M12", "Tin", "M14"}), Names{"Tin"});
+  ui.PressKey(SDLK_Z, SDL_KMOD_CTRL);
+  ui.Frame();
+  EXPECT_EQ(List().filter, "");
+  EXPECT_FALSE(ui.Shows("No material matches"));
+  EXPECT_TRUE(ui.ItemRect("M00"));
 }
 
 // Digits typed while the filter field is not being edited are the scan
@@ -207,9 +279,8 @@ TEST_F(MaterialsList, KeysWalkTheFilteredRowsWhileTheFilterIsBeingEdited) {
   ui.Frame();
   EXPECT_EQ(List().picked, "M13");
   ASSERT_TRUE(ui.ClickItem("##filter"));
-  ui.PressKey(SDLK_ESCAPE);  // empties it
-  ui.TypeText("7");
-  ui.Frame();
+  ui.PressKey(SDLK_ESCAPE);  // empties it and lets it go
+  Filter("7");
   EXPECT_EQ(ui.DrawnTopToBottom({"M07", "M13", "M17", "M27", "M37"}), (Names{"M07", "M17", "M27", "M37"}));
   ui.PressKey(SDLK_RETURN);
   ui.Frame();

@@ -165,6 +165,8 @@ TEST(SampleFileBackup, AnExistingBackupIsNeverOverwritten) {
 
 // In id order, that is oldest first: a change shows in a comparison of two
 // versions of the file as its own lines.
+// In id order, oldest first; a line written by hand, with no time in its
+// id, after every recorded one.
 TEST_F(SampleFile, SaveWritesOneLinePerSampleInIdOrder) {
   const Database store = StoreOf({{0x66a1b2c30d4e6071, 6100, 2, "Gold"},
                                   {0x66a1b2c30d4e5f60, 9150, 3, "Gold"},
@@ -176,8 +178,8 @@ TEST_F(SampleFile, SaveWritesOneLinePerSampleInIdOrder) {
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back(), '\n');
   EXPECT_EQ(Lines(text),
-            (std::vector<std::string>{"1a 3000 1 Hand", "66a1b2c30d4e5f60 9150 3 Gold",
-                                      "66a1b2c30d4e6071 6100 2 Gold", "66a1b2c40d4e0000 100 1 Tin"}));
+            (std::vector<std::string>{"66a1b2c30d4e5f60 9150 3 Gold", "66a1b2c30d4e6071 6100 2 Gold",
+                                      "66a1b2c40d4e0000 100 1 Tin", "1a 3000 1 Hand"}));
   EXPECT_TRUE(storage.TemporaryFiles().empty());
 }
 
@@ -195,8 +197,10 @@ TEST_F(SampleFile, SavedSamplesLoadBackTheSame) {
   ASSERT_TRUE(loaded.has_value());
   EXPECT_EQ(Sorted(*loaded), Sorted(recordable));
   ExpectProfilesMatchSamples(*loaded);
-  EXPECT_TRUE(log.Contains(SkipLog(2))) << "2b, sorted after 1a";
-  EXPECT_TRUE(log.Contains(SkipLog(3)));
+  // The one id with a time first, then 1a: 2b and 3c are the third and
+  // fourth lines.
+  EXPECT_TRUE(log.Contains(SkipLog(3))) << "2b, sorted after ffff... and 1a";
+  EXPECT_TRUE(log.Contains(SkipLog(4)));
   EXPECT_TRUE(storage.Exists(kBackupFileName));
 }
 

@@ -239,5 +239,38 @@ TEST(WindowPlacement, ARememberedPositionIsUsedOnlyWhereItsTopEdgeCanBeGrabbed) 
   }
 }
 
+// A remembered position moved as little as needed for the whole window to
+// lie on one display: at a display scale of 2 the window grows below a
+// title bar that is in reach.
+TEST(KeptOnDisplay, TheWholeWindowLiesOnTheDisplayThatShowsMostOfIt) {
+  const std::vector<SDL_Rect> one{{0, 0, 1280, 1024}};
+  const std::vector<SDL_Rect> two{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+  struct Case {
+    const char* what;
+    SDL_Point position;
+    SDL_Point size;
+    const std::vector<SDL_Rect>* displays;
+    SDL_Point expected;
+  };
+  const std::vector<SDL_Rect> none;
+  const Case cases[] = {
+      {"already on it", {100, 50}, {480, 700}, &one, {100, 50}},
+      {"160 below the bottom, at scale 2", {300, 162}, {701, 1022}, &one, {300, 2}},
+      {"off the right and the bottom", {1000, 600}, {480, 700}, &one, {800, 324}},
+      {"off the left and the top", {-100, -20}, {480, 700}, &one, {0, 0}},
+      {"taller than the display: the top on it", {100, 50}, {480, 1100}, &one, {100, 0}},
+      {"across two: onto the one with most of it", {1800, 100}, {480, 700}, &two, {1920, 100}},
+      {"mostly on the first", {1600, 100}, {480, 700}, &two, {1440, 100}},
+      {"below the second, shorter one", {2000, 500}, {480, 700}, &two, {2000, 324}},
+      {"on no display: onto the first", {5000, 5000}, {480, 700}, &two, {1440, 380}},
+      {"no display known: as it was", {5000, 5000}, {480, 700}, &none, {5000, 5000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SDL_Point kept = KeptOnDisplay(c.position, c.size, *c.displays);
+    EXPECT_TRUE(kept == c.expected) << kept.x << "," << kept.y;
+  }
+}
+
 }  // namespace
 }  // namespace lithona::test

@@ -47,17 +47,20 @@ bool Engine::Start(const WindowPlacement& placement) {
       SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY | SDL_WINDOW_HIDDEN;
   if (placement.alwaysOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   // A remembered position is given at creation, so that the window manager
-  // places the window there from the start instead of moving it after.
-  const bool remembered =
-      placement.position && GraspableOnADisplay(*placement.position, width, DisplayBounds());
+  // places the window there from the start instead of moving it after; one
+  // whose title bar is in reach, moved as little as needed for the whole
+  // window to lie on a display.
+  std::optional<SDL_Point> at;
+  if (placement.position && GraspableOnADisplay(*placement.position, width, DisplayBounds()))
+    at = KeptOnDisplay(*placement.position, {width, height}, DisplayBounds());
   const SDL_PropertiesID properties = SDL_CreateProperties();
   SDL_SetStringProperty(properties, SDL_PROP_WINDOW_CREATE_TITLE_STRING, title.c_str());
   SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_WIDTH_NUMBER, width);
   SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_HEIGHT_NUMBER, height);
   SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_FLAGS_NUMBER, static_cast<Sint64>(flags));
-  if (remembered) {
-    SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_X_NUMBER, placement.position->x);
-    SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_Y_NUMBER, placement.position->y);
+  if (at) {
+    SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_X_NUMBER, at->x);
+    SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_Y_NUMBER, at->y);
   }
   window = SDL_CreateWindowWithProperties(properties);
   SDL_DestroyProperties(properties);
@@ -82,16 +85,34 @@ bool Engine::Start(const WindowPlacement& placement) {
   ImGui_ImplSDLRenderer3_Init(renderer);
   uiStarted_ = true;
   FollowDisplayScale();
-  // Placed as a window of the scaled size would have been: centred.
-  if (scale != 1.0f && !remembered)
+  if (placement.size) {
+    SDL_Point size{static_cast<int>(std::lround(static_cast<float>(placement.size->x) * scale)),
+                   static_cast<int>(std::lround(static_cast<float>(placement.size->y) * scale))};
+    SDL_Rect usable;
+    if (!SDL_GetDisplayUsableBounds(SDL_GetDisplayForWindow(window), &usable))
+      usable = {0, 0, size.x, size.y};
+    size = SizeWithin(size, MinimumSize(), usable);
+    width = size.x;
+    height = size.y;
+    SDL_SetWindowSize(window, width, height);
+  }
+  // Grown by the display's scale or to the remembered size, the window may
+  // again reach off the display: moved onto it once more.
+  const bool resized = scale != 1.0f || placement.size;
+  if (at && resized) {
+    at = KeptOnDisplay(*at, {width, height}, DisplayBounds());
+    SDL_SetWindowPosition(window, at->x, at->y);
+  } else if (!at && resized) {
+    // Placed as a window of that size would have been: centred.
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
   SDL_ShowWindow(window);
   // Asked once more now that it is shown: SDL 3.2 on X11 can read the
   // first configure events of a window that the window manager takes into a
   // frame as if made in the frame, and then reports twice the position (seen
   // with openbox at a scale of 2), which the next run would open at. The
   // window manager's answer to this request puts SDL's record right.
-  if (remembered) SDL_SetWindowPosition(window, placement.position->x, placement.position->y);
+  if (at) SDL_SetWindowPosition(window, at->x, at->y);
   return true;
 }
 
@@ -179,6 +200,24 @@ double Engine::CaretBlinkDelay() {
   return phase < kShown ? kShown - phase : kPeriod - phase;
 }
 
+void Engine::NoteWhereTheKeysGo() {
+  // As ImGui::NewFrame decides it, from the state the frame left: an item
+  // still active (a field being edited) or a modal window open, unless the
+  // frame asked otherwise (SetNextFrameWantCaptureKeyboard).
+  ImGuiContext& g = *ImGui::GetCurrentContext();
+  ImGuiIO& io = g.IO;
+  bool wanted = false;
+  if ((io.ConfigFlags & ImGuiConfigFlags_NoKeyboard) == 0) {
+    // An active item the frame no longer drew is let go as the next begins.
+    const bool active = g.ActiveId != 0 && g.ActiveIdIsAlive == g.ActiveId;
+    const bool navigating = io.NavActive && (io.ConfigFlags & ImGuiConfigFlags_NavEnableKeyboard) != 0 &&
+                            io.ConfigNavCaptureKeyboard;
+    wanted = active || ImGui::GetTopMostPopupModal() != nullptr || navigating;
+  }
+  if (g.WantCaptureKeyboardNextFrame != -1) wanted = g.WantCaptureKeyboardNextFrame != 0;
+  io.WantCaptureKeyboard = wanted;
+}
+
 SDL_HitTestResult Engine::HitTest(SDL_Window*, const SDL_Point* point, void* data) {
   return static_cast<const Engine*>(data)->HitArea(*point);
 }
@@ -206,17 +245,16 @@ void Engine::EndTitleBar(const ImVec2& contentsStart) {
 
 void Engine::FollowTitleBarDrag(const SDL_Event& event) {
   if (movedByCompositor_) return;
-  // The pointer on the screen, as the display server has it now: the
-  // window-relative position of an event queued before the window last
-  // moved would be off by that move.
-  const auto& pointer = pointerOnScreen;
   switch (event.type) {
     case SDL_EVENT_MOUSE_BUTTON_DOWN: {
       const SDL_Point at{static_cast<int>(event.button.x), static_cast<int>(event.button.y)};
       if (event.button.button != SDL_BUTTON_LEFT || HitArea(at) != SDL_HITTEST_DRAGGABLE) return;
       // Where the window is, from where the press was in it: SDL's own
-      // record of the position can lag behind the window manager's.
-      const SDL_FPoint on = pointer();
+      // record of the position can lag behind the window manager's. The
+      // pointer is read on the screen throughout: the window-relative
+      // position of an event queued before the window last moved would be
+      // off by that move.
+      const SDL_FPoint on = pointerOnScreen();
       drag_.threshold = kDragThreshold * scale;
       drag_.Press(on, SDL_Point{static_cast<int>(std::lround(on.x - event.button.x)),
                                 static_cast<int>(std::lround(on.y - event.button.y))});
@@ -227,8 +265,8 @@ void Engine::FollowTitleBarDrag(const SDL_Event& event) {
       // move as well.
       if ((event.motion.state & SDL_BUTTON_LMASK) == 0) {
         drag_.Release();
-      } else if (const std::optional<SDL_Point> to = drag_.Follow(pointer())) {
-        SDL_SetWindowPosition(window, to->x, to->y);
+      } else if (const std::optional<SDL_Point> to = drag_.Follow(pointerOnScreen())) {
+        moveWindow(*to);
       }
       return;
     case SDL_EVENT_MOUSE_BUTTON_UP:

@@ -34,7 +34,8 @@ class Engine {
   // (GraspableOnADisplay), else where the system puts it, and stays above
   // other windows when `placement` asks. The user can resize it from its
   // edges and corners, never below `width` by `height` at the display's
-  // scale.
+  // scale; it opens at `placement`'s size where there is one, cut to the
+  // display's usable area but not below that.
   Engine(std::string title, int32_t width, int32_t height, const WindowPlacement& placement = {});
   ~Engine();
   Engine(const Engine&) = delete;
@@ -68,7 +69,9 @@ class Engine {
   // Builds, renders and presents one frame: the full-window UI window with
   // the application's title-bar buttons (`app.RenderTitleBar`) and
   // `app.RenderContents()` inside, after advancing `app.elapsed` by the time
-  // since the last frame and setting `app.scale`.
+  // since the last frame and setting `app.scale`. Then Dear ImGui's
+  // WantCaptureKeyboard says where the frame left the keyboard
+  // (NoteWhereTheKeysGo).
   template <Application App>
   void DrawFrame(App& app);
 
@@ -96,6 +99,13 @@ class Engine {
   // Seconds until the caret of the field being edited shows or hides; an
   // infinity when no field is being edited.
   static double CaretBlinkDelay();
+
+  // Sets Dear ImGui's WantCaptureKeyboard as the frame just drawn left the
+  // keyboard. Dear ImGui sets it as a frame begins, before the frame's items
+  // take the keyboard or let it go: the keys that arrive before the next
+  // frame would go by the frame before, and a digit typed just after Enter
+  // left a field would reach neither the field nor the application.
+  static void NoteWhereTheKeysGo();
 
   // What a press at `point` (window coordinates) on the window starts: a
   // resize within kResizeBorder of an edge (ResizeArea: a corner within
@@ -156,6 +166,10 @@ class Engine {
     SDL_FPoint at{};
     SDL_GetGlobalMouseState(&at.x, &at.y);
     return at;
+  };
+  // Puts the window's top-left corner there, for the drag; tests watch it.
+  std::function<void(SDL_Point)> moveWindow = [this](SDL_Point to) {
+    SDL_SetWindowPosition(window, to.x, to.y);
   };
 
   // Frames drawn after the last event before the loop may sleep: Dear ImGui
@@ -311,6 +325,7 @@ void Engine::DrawFrame(App& app) {
   SDL_RenderClear(renderer);
   ImGui_ImplSDLRenderer3_RenderDrawData(ImGui::GetDrawData(), renderer);
   SDL_RenderPresent(renderer);
+  NoteWhereTheKeysGo();
   ++framesDrawn;
 }
 

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   // The engine knows nothing of where settings are kept: it is told where
   // the window opens.
   const lithona::WindowSettings settings = lithona::LoadWindowSettings();
-  lithona::Engine engine("Lithona", 480, 700, {settings.position, settings.onTop});
+  lithona::Engine engine("Lithona", 480, 700, {settings.position, settings.onTop, settings.size});
   // Without a display, a window or a renderer there is nothing to show: the
   // engine has said why.
   if (!engine.Started()) return 1;

@@ -10,6 +10,7 @@
 
 #include "lithona.h"
 
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -210,6 +211,14 @@ std::string Lithona::LearnedReport() const {
   return transfers.Report();
 }
 
+void Lithona::CloseLearnedReport() {
+  if (!keeper.Refusal().empty()) {
+    keeper.CloseRefusal();
+  } else {
+    transfers.CloseReport();
+  }
+}
+
 void Lithona::RenderLearned() {
   // Its last sample removed, or renamed or merged in another window.
   if (materialView.IsOpen() && database.profiles.count(materialView.material) == 0) CloseMaterialView();
@@ -225,15 +234,18 @@ void Lithona::RenderLearned() {
     if (asked.importFile) transfers.AskImport(window_);
     if (asked.exportAll) transfers.AskExport(window_, {});
     if (asked.openFolder) transfers.OpenDataFolder();
+    if (asked.closeReport) CloseLearnedReport();
     return;
   }
   const MaterialView::Request asked = materialView.Draw(database, keeper.History(), LearnedReport());
   if (asked.undo) keeper.Undo();
   if (asked.redo) keeper.Redo();
   if (asked.exportMaterial) transfers.AskExport(window_, materialView.material);
+  if (asked.closeReport) CloseLearnedReport();
   if (asked.remove) keeper.Remove(*asked.remove);
   if (asked.rename) {
     keeper.Rename(asked.rename->from, asked.rename->to);
+    idle.materials.FollowRename(asked.rename->from, asked.rename->to);
     materialView.Open(asked.rename->to);
   }
   if (asked.back) CloseMaterialView();
@@ -346,6 +358,11 @@ WindowSettings Lithona::CurrentWindowSettings() const {
   settings.onTop = pinned;
   SDL_Point at{};
   if (window_ && SDL_GetWindowPosition(window_, &at.x, &at.y)) settings.position = at;
+  SDL_Point size{};
+  if (window_ && scale > 0.0f && SDL_GetWindowSize(window_, &size.x, &size.y)) {
+    settings.size = SDL_Point{static_cast<int>(std::lround(static_cast<float>(size.x) / scale)),
+                              static_cast<int>(std::lround(static_cast<float>(size.y) / scale))};
+  }
   return settings;
 }
 

@@ -131,7 +131,8 @@ class Lithona {
   // Imports the sample files named on the command line, as dropping them
   // would; each file's report is also logged, an unreadable one included.
   void ImportAtStart(const std::vector<std::string>& paths);
-  // Where the window is now and whether it is pinned, for the next run.
+  // Where the window is now, its size at a scale of 1 and whether it is
+  // pinned, for the next run.
   WindowSettings CurrentWindowSettings() const;
 
   HelpPanel help;
@@ -154,6 +155,8 @@ class Lithona {
   // (another window changed its samples), else what the last import,
   // export or folder opened did.
   std::string LearnedReport() const;
+  // Its close cross was clicked: it goes until the next one.
+  void CloseLearnedReport();
 
   // The closing question's answer: try the save again, save the samples to
   // a file the user picks, close without them, or go back to the window.

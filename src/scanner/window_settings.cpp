@@ -47,6 +47,11 @@ bool ReadLine(std::string_view line, WindowSettings& settings) {
     const std::optional<int> y = Number(NextWord(line));
     if (!x || !y) return false;
     settings.position = SDL_Point{*x, *y};
+  } else if (key == "size") {
+    const std::optional<int> w = Number(NextWord(line));
+    const std::optional<int> h = Number(NextWord(line));
+    if (!w || !h || *w <= 0 || *h <= 0) return false;
+    settings.size = SDL_Point{*w, *h};
   } else {
     return false;
   }
@@ -56,8 +61,10 @@ bool ReadLine(std::string_view line, WindowSettings& settings) {
 }  // namespace
 
 bool WindowSettings::operator==(const WindowSettings& other) const {
-  if (onTop != other.onTop || position.has_value() != other.position.has_value()) return false;
-  return !position || (position->x == other.position->x && position->y == other.position->y);
+  const auto same = [](const std::optional<SDL_Point>& a, const std::optional<SDL_Point>& b) {
+    return a.has_value() == b.has_value() && (!a || (a->x == b->x && a->y == b->y));
+  };
+  return onTop == other.onTop && same(position, other.position) && same(size, other.size);
 }
 
 std::string FormatWindowSettings(const WindowSettings& settings) {
@@ -66,6 +73,8 @@ std::string FormatWindowSettings(const WindowSettings& settings) {
   if (settings.position)
     text += "position " + std::to_string(settings.position->x) + " " + std::to_string(settings.position->y) +
             "\n";
+  if (settings.size)
+    text += "size " + std::to_string(settings.size->x) + " " + std::to_string(settings.size->y) + "\n";
   return text;
 }
 

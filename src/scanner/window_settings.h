@@ -1,5 +1,5 @@
 // What Lithona remembers of its window from one run to the next: where it
-// was and whether it stayed above other windows.
+// was, how large, and whether it stayed above other windows.
 #pragma once
 
 #include <optional>
@@ -21,12 +21,17 @@ struct WindowSettings {
   std::optional<SDL_Point> position;
   // The pin on the title bar: kept above other windows. Off at first.
   bool onTop = false;
+  // The window's size when it last closed, as it would be at a display
+  // scale of 1 (the UI drawn at its own size), so that a display of another
+  // scale keeps the room the user gave it; nothing before the first close.
+  std::optional<SDL_Point> size;
 
   bool operator==(const WindowSettings& other) const;
 };
 
 // The text of the settings file: a comment, then one setting a line,
-// "on-top yes" (or "no") and "position X Y".
+// "on-top yes" (or "no"), "position X Y" and "size WIDTH HEIGHT" (both
+// above 0).
 std::string FormatWindowSettings(const WindowSettings& settings);
 
 // The settings `text` holds, or nothing, with `problem` saying why, when a

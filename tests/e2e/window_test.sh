@@ -10,8 +10,9 @@
 # 5. a remembered position off the screen is not used, and a damaged
 #    settings file is ignored with a log line;
 # 6. a drag on the window's border or corner resizes it, never below
-#    480x700, under openbox and (7.) on an X server without a window
-#    manager, where the program resizes its window itself.
+#    480x700, and the size outlives a restart, under openbox and (7.) on an
+#    X server without a window manager, where the program resizes its window
+#    itself.
 #
 #   window_test.sh PROGRAM DATA_DIR
 set -euo pipefail
@@ -180,6 +181,12 @@ resize_by_the_border() {
   [ -z "${E2E_SHOTS:-}" ] || import -window root "$E2E_SHOTS/resized_$2.png"
   # The close button moved with the right edge.
   close_x=$((540 - 4 - 10))
+  stop_app
+  # The size outlives a restart, beside the position.
+  grep -qx "size 540 820" "$settings_file" || fail "$1: settings.txt does not hold the size"
+  start_app
+  sized 540x820 || fail "$1: after a restart the window is $(geometry), not 540x820"
+  [ "$(position)" = "40,20" ] || fail "$1: after a restart the window is at $(position), not 40,20"
   stop_app
   close_x=$((width - 4 - 10))
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include "int32_field.h"
@@ -97,6 +98,18 @@ std::vector<std::string> HoldWarnings(const Database::Sample& entry, const Datab
           BeyondExperience(largest, entry.material, entry.quantity))
     warnings.push_back(BeyondExperienceLine(entry.quantity, *beyond) + ". Press Add again to record it.");
   return warnings;
+}
+
+// The rock count's field. Its - button stops at one rock (a count it finds
+// below that, it leaves alone); a count typed in stays as typed, and the
+// hold says what is wrong with it.
+void QuantityField(int32_t& quantity) {
+  const int32_t before = quantity;
+  // The field's text has the id of the whole field; while it is being
+  // edited, a change is typed, else it came from - or +.
+  if (InputInt32("##qty", &quantity, 1, 100) && ImGui::GetActiveID() != ImGui::GetID("##qty") &&
+      quantity < std::min(before, 1))
+    quantity = std::min(before, 1);
 }
 
 // "or 3x Silver, 0.00 %": an alternative as its button reads.
@@ -230,7 +243,7 @@ bool EntryPanel::Draw(const Database& database, int32_t scanValue, int32_t& quan
     WrappedColoredText(mark, kWarningOrange);
 
   ImGui::SetNextItemWidth(kQuantityFieldWidth * scale);
-  InputInt32("##qty", &quantity, 1, 100);
+  QuantityField(quantity);
   // Enter leaves a number field; here it records the entry, as in the
   // material field, whether or not the count was changed.
   const bool quantityEntered =

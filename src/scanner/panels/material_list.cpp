@@ -28,6 +28,7 @@ namespace {
 constexpr const char* kEmptyStoreHint =
     "Nothing learned yet: type a scan value, correct the count and "
     "the material, then press Add to record the first sample.";
+constexpr const char* kNothingMatches = "No material matches";
 
 //-----------------------------------------------------------------------------
 // [SECTION] The buttons above the list
@@ -132,11 +133,20 @@ int Compare(const std::vector<MaterialSummary>& rows, size_t a, size_t b, Materi
 
 const std::vector<MaterialSummary>& MaterialList::Rows(const Database& database) {
   if (database.revision != revision) {
+    const bool filterFound = !filter.empty() && !Shown().empty();
     rows = SummarizeMaterials(database);
     revision = database.revision;
     arranged_ = false;
+    if (filterFound && Shown().empty()) filter.clear();
   }
   return rows;
+}
+
+void MaterialList::FollowRename(const std::string& from, const std::string& to) {
+  if (!filter.empty() && SDL_strcasestr(from.c_str(), filter.c_str()) &&
+      !SDL_strcasestr(to.c_str(), filter.c_str()))
+    filter = to;
+  if (picked == from) picked = to;
 }
 
 const std::vector<size_t>& MaterialList::Shown() {
@@ -190,7 +200,21 @@ MaterialList::Request MaterialList::Draw(const Database& database, const EditHis
   Request request;
   const float top = ImGui::GetCursorPosY();
   DrawTransferButtons(!database.samples.empty(), request);
-  if (!report.empty()) ImGui::TextWrapped("%s", report.c_str());
+  if (!report.empty()) {
+    // The report of an import of many files can run long: past what leaves
+    // the undo line, the filter, the list's header and up to three rows
+    // their room, it scrolls.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float listRow = ImGui::GetTextLineHeight() + 2 * style.CellPadding.y;
+    const size_t kept = Rows(database).empty() ? 3 : std::min<size_t>(rows.size(), 3);
+    const float most = height - (ImGui::GetCursorPosY() - top) - PinnedRowsHeight(2, 2) -
+                       static_cast<float>(kept + 1) * listRow;
+    const float needed =
+        ClosableMessageHeight(report, ImGui::GetContentRegionAvail().x) + style.ItemSpacing.y;
+    const bool scrolling = BeginMessages("##report", needed, std::max(most, ImGui::GetTextLineHeight()));
+    request.closeReport = ClosableMessage("##close report", report, ImGui::GetStyleColorVec4(ImGuiCol_Text));
+    EndMessages(scrolling);
+  }
   const UndoAsked undo = DrawUndoLine(history);
   request.undo = undo.undo;
   request.redo = undo.redo;
@@ -210,6 +234,9 @@ MaterialList::Request MaterialList::Draw(const Database& database, const EditHis
   if (!filter.empty() || static_cast<float>(rows.size() + 1) * rowHeight > left) {
     ImGui::SetNextItemWidth(-FLT_MIN);
     ImGui::InputTextWithHint("##filter", "Filter by name", &filter, ImGuiInputTextFlags_EscapeClearsAll);
+    // Escape clears the text and lets the field go at once (the flag alone
+    // lets go only at a second Escape): what is typed next is a scan value.
+    if (ImGui::IsItemActive() && ImGui::IsKeyPressed(ImGuiKey_Escape, false)) ImGui::ClearActiveID();
     // This frame's keys were the field's: it had them, or Enter or Escape
     // just let it go.
     filterHadKeys = ImGui::IsItemActive() || ImGui::IsItemDeactivated();
@@ -219,6 +246,12 @@ MaterialList::Request MaterialList::Draw(const Database& database, const EditHis
   drawnInFrame_ = ImGui::GetFrameCount();
   if (shownBefore && (!ImGui::GetIO().WantCaptureKeyboard || filterHadKeys))
     FollowKeys(filterHadKeys, request);
+
+  if (Shown().empty()) {
+    ImGui::TextUnformatted(kNothingMatches);
+    ImGui::Dummy(ImVec2(0.0f, std::max(0.0f, height - (ImGui::GetCursorPosY() - top))));
+    return request;
+  }
 
   if (!BeginListTable("##materials", 6, left, ImGuiTableFlags_Sortable | ImGuiTableFlags_NoSavedSettings))
     return request;

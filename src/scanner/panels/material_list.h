@@ -24,9 +24,10 @@ struct MaterialList {
     std::optional<std::string> open;  // the material whose row was clicked or picked with Enter
     bool undo = false;
     bool redo = false;
-    bool importFile = false;  // Import...
-    bool exportAll = false;   // Export...
-    bool openFolder = false;  // Data folder
+    bool importFile = false;   // Import...
+    bool exportAll = false;    // Export...
+    bool openFolder = false;   // Data folder
+    bool closeReport = false;  // the report's close cross
   };
 
   // The columns the list sorts by (Dear ImGui's table sort specs): per rock
@@ -34,24 +35,34 @@ struct MaterialList {
   enum class SortBy { kName, kPerRock, kSeen, kSpread };
 
   // Draws, in exactly `height` from the cursor down: the row of Import...,
-  // Export... and Data folder, `report`, the line that offers to undo
+  // Export... and Data folder, `report` with a cross that closes it (a long
+  // one scrolls, the list keeping a few rows), the line that offers to undo
   // `history`'s newest change (or redo the last one undone), a filter field
   // once the rows do not all fit (or while it holds text), and the list of
   // `database`'s materials (scrolling, only the visible rows drawn). While
   // no field has the keyboard, or while the filter field has it, Up and Down
   // move the pick, Enter opens the picked material (from the filter field,
   // the first row when none is picked) and Escape drops the pick; digits are
-  // left to the scan value. Keys pressed in the frame that brings the list
-  // back are not its own.
+  // left to the scan value. Escape in the filter field also clears it and
+  // gives the keyboard back, so that digits typed next go to the scan value.
+  // A filter that matches nothing says so. Keys pressed in the frame that
+  // brings the list back are not its own.
   Request Draw(const Database& database, const EditHistory& history, const std::string& report, float height);
 
   // The summaries of `database`, brought up to date when it changed, in the
-  // order SummarizeMaterials gives (by per-rock value).
+  // order SummarizeMaterials gives (by per-rock value). A filter that showed
+  // rows and shows none once the store changed is cleared: the names it
+  // found are gone (renamed, merged, removed, undone), and an empty list
+  // would only hide the others.
   const std::vector<MaterialSummary>& Rows(const Database& database);
 
   // The rows shown, as indices into `rows`: those whose name holds `filter`
   // (letter case folded as SDL_strcasestr folds it), sorted by `sortBy`.
   const std::vector<size_t>& Shown();
+
+  // `from` was renamed to `to`, or merged into it: a filter that found
+  // `from` and would not find `to` becomes `to`, and the pick follows.
+  void FollowRename(const std::string& from, const std::string& to);
 
   // Chosen by the user, kept across frames.
   SortBy sortBy = SortBy::kPerRock;

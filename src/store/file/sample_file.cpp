@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "fresh_ids.h"
 #include "sample_record.h"
 
 namespace lithona {
@@ -64,7 +65,13 @@ void FormatSampleFile(const std::unordered_map<uint64_t, Database::Sample>& samp
   order.reserve(samples.size());
   for (const auto& [id, sample] : samples)
     order.emplace_back(id, &sample);
-  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Samples without a recorded time (lines written by hand) have no place
+  // among the others: after them all, in the order of their ids.
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    const bool aTimed = HoldsRecordedTime(a.first);
+    if (aTimed != HoldsRecordedTime(b.first)) return aTimed;
+    return a.first < b.first;
+  });
   for (const auto& [id, sample] : order) {
     AppendSampleRecord(text, *sample);
     text += '\n';

@@ -21,6 +21,12 @@ namespace lithona {
 // hand-written line sorts before every recorded one and never takes the
 // identifier of one.
 
+// Whether `id` holds the time its sample was recorded in its upper half:
+// every identifier from GenerateID does, none given here does.
+inline bool HoldsRecordedTime(uint64_t id) {
+  return (id >> 32) != 0;
+}
+
 // The identifier candidate number `attempt` for a record with id 0 that is
 // the `occurrence`-th (from 0) of its values in its file: a hash below 2^32,
 // the same on every machine and in every build.

@@ -427,9 +427,10 @@ TEST_F(SharedFile, AnotherUsersFileIsKept) {
 TEST_F(SharedFile, KilledInTheMiddleOfSavesNothingAcknowledgedIsLost) {
   std::mt19937 random(3);
   std::set<uint64_t> acknowledged;
+  // At least 10 kills, however slowly children start; up to 40 within 12 s.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(12);
   int kills = 0;
-  while (kills < 40 && std::chrono::steady_clock::now() < deadline) {
+  while (kills < 10 || (kills < 40 && std::chrono::steady_clock::now() < deadline)) {
     ChildProcess child = StartChild({LITHONA_SAMPLE_FILE_CHILD, "save-loop"});
     ASSERT_TRUE(child.Started());
     // From its first acknowledged save on, the child is saving: the kill
@@ -455,7 +456,6 @@ TEST_F(SharedFile, KilledInTheMiddleOfSavesNothingAcknowledgedIsLost) {
       ASSERT_TRUE(ids.contains(id)) << "kill " << kills << ": acknowledged sample " << std::hex << id
                                     << " lost";
   }
-  EXPECT_GE(kills, 10);
   EXPECT_GT(acknowledged.size(), 10u) << "the child hardly saved at all";
 }
 

@@ -61,17 +61,17 @@ stop_app_with_close_button
 openbox --sm-disable >/dev/null 2>&1 &
 track $!
 wait_for 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" || fail "openbox did not start"
+# Wine's windows belong to its own processes, not to the pids started here:
+# the second window is the one that was not there before.
 windows_shown() { [ "$(xdotool search --onlyvisible --name '^Lithona$' 2>/dev/null | wc -l)" -ge "$1" ]; }
 launch
 log_a=$launched_log pid_a=$launched_pid
 wait_for 20 windows_shown 1 || fail "the first window did not appear"
+window_a=$(xdotool search --onlyvisible --name '^Lithona$')
 launch
 log_b=$launched_log pid_b=$launched_pid
 wait_for 20 windows_shown 2 || fail "the second window did not appear"
-# Wine's windows belong to its own processes, not to the pids started here;
-# the search lists them as they were made.
-mapfile -t shown < <(xdotool search --onlyvisible --name '^Lithona$')
-window_a=${shown[0]} window_b=${shown[1]}
+window_b=$(xdotool search --onlyvisible --name '^Lithona$' | grep -v -x "$window_a")
 before=$(lines_in_store)
 recorded=0
 record_in() {  # record_in WINDOW LOG DIGITS...

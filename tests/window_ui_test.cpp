@@ -718,7 +718,7 @@ TEST(WindowAtStart, ARememberedPositionKeepsTheWholeWindowOnTheDisplay) {
   }
   ASSERT_GT(display.h, 0);
   const SDL_Point low{display.x + 40, display.y + display.h - 200};
-  UiHarness ui(UiHarness::Options{.placement = {low, false}});
+  UiHarness ui(UiHarness::Options{.placement = {low, false, std::nullopt}});
   ui.Frame();
   const SDL_Point at = WindowPosition(ui);
   EXPECT_EQ(at.x, low.x);

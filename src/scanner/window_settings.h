@@ -8,12 +8,9 @@
 
 #include <SDL3/SDL_rect.h>
 
-namespace lithona {
+#include "storage_location.h"
 
-// The settings file, beside the sample file in the same per-user folder
-// (UserStoragePath) but never in it: a friend's sample file carries no one
-// else's window.
-constexpr const char* kSettingsFileName = "settings.txt";
+namespace lithona {
 
 struct WindowSettings {
   // The window's top-left corner when it last closed; nothing before the

@@ -1,4 +1,5 @@
 // Samples exported to a file of the user's choice, for a friend to import.
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -78,6 +79,24 @@ TEST_F(Export, AFileThatCannotBeWrittenIsLeftAsItWasAndSaysWhy) {
   EXPECT_EQ(ReadAll(readOnly), "mine\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Root()), fs::directory_iterator()), 1)
       << "no temporary file is left";
+}
+
+// Any name the system takes can be written to, and a file that cannot be
+// written is named as the user named it, never by a temporary file's name.
+TEST_F(Export, AnyNameTheSystemTakesCanBeWrittenAndErrorsNameIt) {
+  const std::string longest(NAME_MAX, 'x');
+  const fs::path path = scratch.Root() / (longest.substr(0, NAME_MAX - 4) + ".txt");
+  ASSERT_TRUE(ExportSampleFile(path, samples)) << SDL_GetError();
+  EXPECT_EQ(SamplesOfFile(ReadAll(path)), samples);
+  EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Root()), fs::directory_iterator()), 1);
+
+  const fs::path missing = scratch.Root() / "no such folder" / "friend.txt";
+  EXPECT_FALSE(ExportSampleFile(missing, samples));
+  EXPECT_EQ(std::string(SDL_GetError()), "Can't write " + missing.string() + ": No such file or directory");
+  const fs::path tooLong = scratch.Root() / (longest + "x");
+  EXPECT_FALSE(ExportSampleFile(tooLong, samples));
+  EXPECT_TRUE(std::string(SDL_GetError()).ends_with(" " + tooLong.string() + ": File name too long"))
+      << SDL_GetError();
 }
 
 // What a friend's window makes of it: every sample, nothing unreadable; and

@@ -17,8 +17,13 @@ namespace {
 
 // As many links as the system itself follows before it gives up (ELOOP).
 constexpr int kMaxLinks = 40;
-// What the temporary files of a target add to its name.
-constexpr const char* kTemporarySuffix = ".tmp";
+// What the temporary files of a target were named by earlier versions: the
+// target's name with this added (and "-PID-N" after it), which made a name
+// the system takes too long once it had them.
+constexpr const char* kOldTemporarySuffix = ".tmp";
+// How temporary files are named now (TemporaryFileName).
+constexpr const char* kTemporaryPrefix = ".lithona-";
+constexpr const char* kTemporaryEnd = ".tmp";
 
 // Sets the SDL error to "`what` `path`: <reason of errno>" and returns false.
 bool SystemError(const char* what, const std::string& path) {
@@ -86,16 +91,39 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
-// A name for a temporary file of `target` that no other process uses now:
-// the process id tells processes apart, the counter this process's files.
-std::string TemporaryName(const std::string& target) {
-  static unsigned counter = 0;
-  char suffix[48];
-  std::snprintf(suffix, sizeof suffix, "%s-%ld-%u", kTemporarySuffix, static_cast<long>(getpid()), ++counter);
-  return target + suffix;
+// FNV-1a: the same in every process and every version of the program, so a
+// temporary file's name tells which target it was for to any later writer.
+uint64_t NameHash(std::string_view name) {
+  uint64_t hash = 0xcbf29ce484222325;
+  for (const char c : name) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3;
+  }
+  return hash;
+}
+
+// What every temporary file of the target named `name` starts with.
+std::string TemporaryPrefix(std::string_view name) {
+  char prefix[32];
+  std::snprintf(prefix, sizeof prefix, "%s%016llx-", kTemporaryPrefix,
+                static_cast<unsigned long long>(NameHash(name)));
+  return prefix;
+}
+
+// A path for a temporary file of `target` that no other process uses now.
+std::string TemporaryPath(const std::string& target) {
+  static uint32_t counter = 0;
+  return FolderOf(target) + "/" +
+         TemporaryFileName(NameOf(target), static_cast<uint32_t>(getpid()), ++counter);
 }
 
 }  // namespace
+
+std::string TemporaryFileName(std::string_view targetName, uint32_t process, uint32_t number) {
+  char rest[32];
+  std::snprintf(rest, sizeof rest, "%08x%08x%s", process, number, kTemporaryEnd);
+  return TemporaryPrefix(targetName) + rest;
+}
 
 bool StampFile(const std::string& path, FileStamp& stamp) {
   struct stat info;
@@ -196,17 +224,18 @@ bool FileReplacement::Write(const std::string& path, std::string_view bytes) {
   // A file of mode 600 must not show its samples through a temporary file
   // that others may read, so the bits of an existing file are given at
   // Commit; a new file gets what the umask leaves of 666.
+  // Errors name the target: the temporary file is no name the user knows.
   for (int tries = 0; fd_ < 0; ++tries) {
-    temporary_ = TemporaryName(target_);
+    temporary_ = TemporaryPath(target_);
     fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, targetExisted_ ? 0600 : 0666);
     if (fd_ < 0 && (errno != EEXIST || tries == 100)) {
-      SystemError("Can't create", temporary_);
+      SystemError("Can't write", target_);
       temporary_.clear();
       return false;
     }
   }
   if (!WriteAll(fd_, bytes) || fdatasync(fd_) != 0) {
-    SystemError("Can't write", temporary_);
+    SystemError("Can't write", target_);
     Discard();
     return false;
   }
@@ -225,7 +254,7 @@ bool FileReplacement::Commit(FileStamp& written) {
       return false;
     }
     if (fchmod(fd_, info.st_mode & 07777) != 0) {
-      SystemError("Can't write", temporary_);
+      SystemError("Can't write", target_);
       Discard();
       return false;
     }
@@ -237,7 +266,7 @@ bool FileReplacement::Commit(FileStamp& written) {
   struct stat after;
   if (fstat(fd_, &after) != 0 || close(fd_) != 0) {
     fd_ = -1;
-    SystemError("Can't write", temporary_);
+    SystemError("Can't write", target_);
     Discard();
     return false;
   }
@@ -260,12 +289,15 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, FileStamp& wri
 
 void RemoveStaleTemporaries(const std::string& target) {
   const std::string folder = FolderOf(target);
-  const std::string stem = NameOf(target) + kTemporarySuffix;
+  const std::string oldStem = NameOf(target) + kOldTemporarySuffix;
+  const std::string prefix = TemporaryPrefix(NameOf(target));
   DIR* dir = opendir(folder.c_str());
   if (!dir) return;
   while (const dirent* entry = readdir(dir)) {
     const std::string_view name = entry->d_name;
-    if (name == stem || (name.size() > stem.size() + 1 && name.starts_with(stem) && name[stem.size()] == '-'))
+    if (name == oldStem ||
+        (name.size() > oldStem.size() + 1 && name.starts_with(oldStem) && name[oldStem.size()] == '-') ||
+        (name.starts_with(prefix) && name.ends_with(kTemporaryEnd)))
       unlinkat(dirfd(dir), entry->d_name, 0);
   }
   closedir(dir);

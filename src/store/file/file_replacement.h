@@ -11,7 +11,8 @@ namespace lithona {
 // - ReadFileWithStamp: reading a regular file without blocking.
 // - ResolveLinks: the file a path leads to.
 // - FileReplacement, ReplaceFile: a new version put in place in one step.
-// - RemoveStaleTemporaries: what killed writers left behind.
+// - TemporaryFileName, RemoveStaleTemporaries: what killed writers left
+//   behind.
 // - AppendToFile: one line onto a known version.
 
 // What tells one version of a file from another without reading it: which
@@ -57,9 +58,9 @@ bool ResolveLinks(const std::string& path, std::string& target);
 // leads to and put in its place in one step, so a failed or interrupted
 // save never leaves a truncated file, and a link stays a link.
 //
-// Write makes a temporary file whose name is the target's with ".tmp-",
-// this process's id and a counter added: unique to the writing process, so
-// no writer can remove or rename another's. Commit renames it over the
+// Write makes a temporary file beside the target named by
+// TemporaryFileName: unique to the writing process, so no writer can remove
+// or rename another's. Errors name the target, never the temporary file. Commit renames it over the
 // target; the permission bits it gives the new file, and the refusal of a
 // read-only file, follow the target as it is at that moment, so a chmod made
 // while the bytes were written holds. An uncommitted temporary file is
@@ -93,9 +94,17 @@ class FileReplacement {
 // Write and Commit in one: replaces the file at `path` with `bytes`.
 bool ReplaceFile(const std::string& path, std::string_view bytes, FileStamp& written);
 
+// The name of the `number`th temporary file that process `process` writes
+// for a target named `targetName`: ".lithona-", 16 hexadecimal digits that
+// the target's name gives, "-", the process and the number in 8 each, and
+// ".tmp". 46 bytes whatever the target's name, so a file of any name the
+// system takes can be replaced; hidden, as a file the user did not make.
+std::string TemporaryFileName(std::string_view targetName, uint32_t process, uint32_t number);
+
 // Removes the temporary files that writers of `target` left when they were
-// killed mid-write ("data.txt.tmp" and "data.txt.tmp-..." beside it). Only
-// safe while holding the lock every writer of `target` takes.
+// killed mid-write (those TemporaryFileName names for it beside it, and the
+// "data.txt.tmp" and "data.txt.tmp-..." of earlier versions). Only safe
+// while holding the lock every writer of `target` takes.
 void RemoveStaleTemporaries(const std::string& target);
 
 // What AppendToFile did.

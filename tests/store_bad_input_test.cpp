@@ -66,6 +66,16 @@ TEST(BadSampleFile, OddBytesAndLineEnds) {
        {{0x1a, 9150, 3, "\xc3\x89rz \xe2\x9c\x93"}, {0x2b, 6100, 2, "a\tb\x01\x7f"}},
        {}},
       {"bytes that are no text at all", "\xff\xfe\x00\x01\n1a 9150 3 Gold\n"s, {kGold}, {1}},
+      {"a UTF-8 byte-order mark before the first line, as some editors save",
+       "\xEF\xBB\xBF"
+       "1a 9150 3 Gold\n2b 6100 2 Iron\n",
+       {kGold, {0x2b, 6100, 2, "Iron"}},
+       {}},
+      {"a byte-order mark anywhere else is part of its line",
+       "1a 9150 3 Gold\n\xEF\xBB\xBF"
+       "2b 6100 2 Iron\n",
+       {kGold},
+       {2}},
   };
   for (const FileCase& c : cases)
     ExpectLoadsAndSurvivesASave(c);

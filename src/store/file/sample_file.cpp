@@ -21,6 +21,7 @@ bool CouldBeRecorded(const Database::Sample& sample) {
 
 SampleFileContents ParseSampleFile(std::string_view text) {
   SampleFileContents contents;
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   // One record a line, so the count of line feeds sizes the array at once
   // instead of growing it by copies through a large file.
   contents.records.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);

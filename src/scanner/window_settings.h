@@ -31,13 +31,17 @@ std::string FormatWindowSettings(const WindowSettings& settings);
 // writes. Settings the text leaves out keep their defaults.
 std::optional<WindowSettings> ParseWindowSettings(std::string_view text, std::string& problem);
 
-// The settings of the last run, read from kSettingsFileName; the defaults
-// when there is no such file yet, or when it is damaged, which is logged
-// ("Ignoring settings.txt: ...") and left for the next save to replace.
+// The settings of the last run, read from kSettingsFileName as the sample
+// file is read (without blocking, regular files only); the defaults when
+// there is no such file yet, or when it is damaged or no regular file (a
+// named pipe), which is logged ("Ignoring settings.txt: ...") and left for
+// the next save to replace.
 WindowSettings LoadWindowSettings();
 
-// Writes `settings` to kSettingsFileName. False, logged with the SDL error,
-// when it cannot be written; the next run then opens with the defaults.
+// Writes `settings` to kSettingsFileName, replacing it in one step
+// (ReplaceFile). False, logged with the SDL error, when it cannot be written
+// (a named pipe in its place is refused); the next run then opens with the
+// defaults.
 bool SaveWindowSettings(const WindowSettings& settings);
 
 }  // namespace lithona

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 #include <SDL3/SDL.h>
 
@@ -67,6 +68,19 @@ const char* KindOf(mode_t mode) {
 bool Writable(const std::string& target, const struct stat& info) {
   if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && access(target.c_str(), W_OK) == 0) return true;
   return SDL_SetError("%s is read-only; it was not replaced", target.c_str());
+}
+
+// Gives `bytes` the size `size`; false with the SDL error set, `bytes`
+// emptied, when the memory cannot hold it.
+bool Resize(std::string& bytes, size_t size) {
+  try {
+    bytes.resize(size);
+    return true;
+  } catch (const std::exception&) {  // std::bad_alloc, std::length_error
+    bytes.clear();
+    bytes.shrink_to_fit();
+    return SDL_OutOfMemory();
+  }
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -156,14 +170,31 @@ bool ReadFileWithStamp(const std::string& path, std::string& bytes, FileStamp& s
     close(fd);
     return SDL_SetError("%s is not a regular file (%s)", NameOf(path).c_str(), KindOf(info.st_mode));
   }
+  const auto tooLarge = [&](uint64_t size) {
+    close(fd);
+    bytes.clear();
+    return SDL_SetError("%s is too large for a sample file: %llu MiB, at most %llu MiB", NameOf(path).c_str(),
+                        static_cast<unsigned long long>((size + (1 << 20) - 1) >> 20),
+                        static_cast<unsigned long long>(kMaxReadBytes >> 20));
+  };
+  if (static_cast<uint64_t>(info.st_size) > kMaxReadBytes)
+    return tooLarge(static_cast<uint64_t>(info.st_size));
   // Read to the end, whatever the size said: a file that grows meanwhile is
-  // read whole all the same. The byte past the size takes the read that finds
-  // the end, which would otherwise grow the string: with a large file that
-  // copied the whole text into fresh memory, a page fault every 4 KiB.
-  bytes.resize(static_cast<size_t>(info.st_size) + 1);
+  // read whole all the same (up to the limit). The byte past the size takes
+  // the read that finds the end, which would otherwise grow the string: with
+  // a large file that copied the whole text into fresh memory, a page fault
+  // every 4 KiB.
+  if (!Resize(bytes, static_cast<size_t>(info.st_size) + 1)) {
+    close(fd);
+    return false;
+  }
   size_t filled = 0;
   for (;;) {
-    if (filled == bytes.size()) bytes.resize(bytes.size() + 4096);
+    if (filled > kMaxReadBytes) return tooLarge(filled);
+    if (filled == bytes.size() && !Resize(bytes, bytes.size() + 4096)) {
+      close(fd);
+      return false;
+    }
     const ssize_t got = read(fd, bytes.data() + filled, bytes.size() - filled);
     if (got < 0) {
       if (errno == EINTR) continue;

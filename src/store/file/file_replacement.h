@@ -37,11 +37,20 @@ struct FileStamp {
 // (a folder that may not be searched, say) false with the SDL error set.
 bool StampFile(const std::string& path, FileStamp& stamp);
 
+// The largest file ReadFileWithStamp reads. A sample line is some 30 to 40
+// bytes, so this is millions of samples; a store of 100,000, more than years
+// of recording, is some 4 MB. Reading a larger file takes memory several
+// times its size once its lines are samples, enough to exhaust a machine
+// with samples not saved yet in it; no sample file grows that large.
+constexpr uint64_t kMaxReadBytes = uint64_t{256} << 20;
+
 // Reads the whole file at `path` (symbolic links followed) into `bytes`, with
 // the stamp of exactly what was read. The file is opened without blocking,
 // and anything but a regular file is refused ("data.txt is not a regular
 // file (a named pipe)"), so a named pipe or a device in its place cannot
-// hang the caller. A missing file is no failure: `exists` false, `bytes`
+// hang the caller. A file larger than kMaxReadBytes is refused ("data.txt
+// is too large for a sample file: 300 MiB, at most 256 MiB"), as is one the
+// memory cannot hold. A missing file is no failure: `exists` false, `bytes`
 // empty. False with the SDL error set when the file exists but cannot be
 // read.
 bool ReadFileWithStamp(const std::string& path, std::string& bytes, FileStamp& stamp);

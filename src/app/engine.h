@@ -48,10 +48,12 @@ class Engine {
   template <Application App>
   void Run(App& app);
 
-  // Handles every pending event: each goes to Dear ImGui's platform backend,
+  // Handles the pending events: each goes to Dear ImGui's platform backend,
   // then to the engine's own concerns (quit, resize, display scale, a drag
-  // of the title bar), then to `app.HandleEvent`. Returns whether there was
-  // any event.
+  // of the title bar), then to `app.HandleEvent`. An event that may move the
+  // keyboard (MayMoveTheKeyboard) is the last before the next frame, which
+  // settles where the keys behind it go. Returns whether there was any
+  // event.
   template <Application App>
   bool HandleEvents(App& app);
 
@@ -96,6 +98,11 @@ class Engine {
   // frame would go by the frame before, and a digit typed just after Enter
   // left a field would reach neither the field nor the application.
   static void NoteWhereTheKeysGo();
+
+  // Whether `event` may give the keyboard to another field or back to the
+  // application: a mouse button, or a key while Dear ImGui has the keyboard
+  // (Enter or Escape leaving a field).
+  static bool MayMoveTheKeyboard(const SDL_Event& event);
 
   // Whether a press at `point` (window coordinates) on the window starts a
   // move: on the UI window's title bar, except over the buttons at its right
@@ -253,6 +260,13 @@ bool Engine::HandleEvents(App& app) {
         break;
     }
     app.HandleEvent(event);
+    if (MayMoveTheKeyboard(event)) {
+      // The events behind it wait for the next pass. SDL_PollEvent ends a
+      // pass at a marker it queues behind the events it found; left there,
+      // the marker would end the next pass before them, a frame late.
+      SDL_FlushEvent(SDL_EVENT_POLL_SENTINEL);
+      break;
+    }
   }
   return any;
 }

@@ -71,7 +71,9 @@ launch() {
 start_app() {
   launch
   log=$launched_log app_pid=$launched_pid
-  wait_for "$patience" find_window Lithona || fail "no window appeared"
+  wait_for "$patience" find_window Lithona ||
+    fail "no window appeared: the program $(kill -0 "$app_pid" 2>/dev/null && echo runs || echo ended)," \
+      "windows named Lithona, mapped or not: $(xdotool search --name '^Lithona$' 2>/dev/null | tr '\n' ' ')"
   wait_for "$patience" focus_window || fail "the window did not take the keyboard focus"
   # A click is an item's only once a frame has laid the items out.
   wait_for "$patience" shows_keypad || fail "the window drew no keypad"

@@ -154,6 +154,9 @@ class Lithona {
   // (another window changed its samples), else what the last import,
   // export or folder opened did.
   std::string LearnedReport() const;
+  // The path that goes with LearnedReport(), to copy; empty when it names
+  // none.
+  std::string LearnedReportPath() const;
 
   // The closing question's answer: try the save again, save the samples to
   // a file the user picks, close without them, or go back to the window.

@@ -20,7 +20,8 @@ struct ShownNote {
 }  // namespace
 
 MaterialList::Request IdlePanel::Draw(const Database& database, const EditHistory& history,
-                                      const std::string& importReport, const Notes& notes) {
+                                      const std::string& importReport, const std::string& reportPath,
+                                      const Notes& notes) {
   const ShownNote shown[] = {{notes.setAside, kWarningOrange},
                              {notes.saveProblem, kErrorRed},
                              {notes.hint, ImGui::GetStyleColorVec4(ImGuiCol_Text)}};
@@ -33,7 +34,7 @@ MaterialList::Request IdlePanel::Draw(const Database& database, const EditHistor
           ImGui::GetTextLineHeight() + ExtraWrappedHeight(note.text, width) + ImGui::GetStyle().ItemSpacing.y;
   }
   const MaterialList::Request request =
-      materials.Draw(database, history, importReport,
+      materials.Draw(database, history, importReport, reportPath,
                      ImGui::GetContentRegionAvail().y - PinnedRowsHeight(2, 2) - notesHeight);
   for (const ShownNote& note : shown) {
     if (!note.text.empty()) WrappedColoredText(note.text, note.color);

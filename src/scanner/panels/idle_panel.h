@@ -23,12 +23,14 @@ struct IdlePanel {
     std::string hint;
   };
 
-  // Draws the materials list (MaterialList::Draw) in the room left above the
+  // Draws the materials list (MaterialList::Draw, with `importReport` and
+  // `reportPath`) in the room left above the
   // statistics, "%d samples loaded" and "%.0f mean scan value" pinned to the
   // bottom of the window, and `notes` above them without moving them.
   // Returns what the user asked of the list.
   MaterialList::Request Draw(const Database& database, const EditHistory& history,
-                             const std::string& importReport, const Notes& notes);
+                             const std::string& importReport, const std::string& reportPath,
+                             const Notes& notes);
 
   MaterialList materials;  // kept across frames
 };

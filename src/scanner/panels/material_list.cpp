@@ -196,11 +196,13 @@ void MaterialList::FollowKeys(bool fromFilter, Request& request) {
 }
 
 MaterialList::Request MaterialList::Draw(const Database& database, const EditHistory& history,
-                                         const std::string& report, float height) {
+                                         const std::string& report, const std::string& reportPath,
+                                         float height) {
   Request request;
   const float top = ImGui::GetCursorPosY();
   DrawTransferButtons(!database.samples.empty(), request);
   if (!report.empty()) ImGui::TextWrapped("%s", report.c_str());
+  if (!reportPath.empty()) CopyableLine("##reportPath", reportPath);
   const UndoAsked undo = DrawUndoLine(history);
   request.undo = undo.undo;
   request.redo = undo.redo;

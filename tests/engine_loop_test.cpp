@@ -121,7 +121,8 @@ TEST_F(EngineLoop, KeysReachAFocusedFieldAndTheApp) {
 
 // Keys that arrive before the next frame go where the last frame left the
 // keyboard. Enter leaves the field: a digit typed at once after it is the
-// app's.
+// app's. A press on the field gives it the keyboard: keys queued behind the
+// press wait for the frame that does, and are the field's.
 TEST_F(EngineLoop, KeysGoWhereTheLastFrameLeftTheKeyboard) {
   ClickTheField();
   ui.KeyDown(SDLK_RETURN);
@@ -134,6 +135,40 @@ TEST_F(EngineLoop, KeysGoWhereTheLastFrameLeftTheKeyboard) {
   Frame();
   EXPECT_EQ(app.keys, std::vector<SDL_Keycode>{SDLK_5});
   EXPECT_EQ(app.keysForTheUi, std::vector<bool>{false}) << "the app left the digit to a field gone";
+
+  // Pointer on the field, press, release, a key and its text: all queued
+  // before the next frame.
+  ui.KeyUp(SDLK_5);
+  Frame();
+  app.keys.clear();
+  app.keysForTheUi.clear();
+  app.field.clear();
+  const ImVec2 at = ui.ItemRect("##field")->GetCenter();
+  const SDL_WindowID window = SDL_GetWindowID(ui.engine->window);
+  std::vector<SDL_Event> pushed(5);
+  pushed[0].type = SDL_EVENT_MOUSE_MOTION;
+  pushed[0].motion.windowID = window;
+  pushed[0].motion.x = at.x;
+  pushed[0].motion.y = at.y;
+  for (const int i : {1, 2}) {
+    pushed[i].type = i == 1 ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
+    pushed[i].button.windowID = window;
+    pushed[i].button.button = SDL_BUTTON_LEFT;
+    pushed[i].button.down = i == 1;
+    pushed[i].button.clicks = 1;
+    pushed[i].button.x = at.x;
+    pushed[i].button.y = at.y;
+  }
+  pushed[3] = ui.KeyEvent(SDLK_7, true);
+  pushed[4].type = SDL_EVENT_TEXT_INPUT;
+  pushed[4].text.windowID = window;
+  pushed[4].text.text = "7";
+  for (SDL_Event& event : pushed)
+    SDL_PushEvent(&event);
+  ui.Frames(5);
+  EXPECT_EQ(app.keys, std::vector<SDL_Keycode>{SDLK_7});
+  EXPECT_EQ(app.keysForTheUi, std::vector<bool>{true}) << "the app took the field's key";
+  EXPECT_EQ(app.field, "7");
 }
 
 TEST_F(EngineLoop, QuitRequestEndsRunAfterOneMoreFrame) {

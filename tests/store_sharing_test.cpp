@@ -319,11 +319,15 @@ TEST_F(SharedFile, ASaveKeepsTheFilesIdentity) {
 TEST_F(SharedFile, StaleTemporaryFilesAreRemoved) {
   storage.Write(kTemporaryFileName, "half a line of a killed sa");
   storage.Write(std::string(kTemporaryFileName) + "-99999-1", "half a line of a killed sa");
+  storage.Write(TemporaryFileName(kSampleFileName, 99999, 1), "half a line of a killed sa");
+  // Another file's, whose writer may be at work: not this file's to remove.
+  const std::string others = TemporaryFileName("friend.txt", 99999, 1);
+  storage.Write(others, "half a line");
   Window window;
   window.Record({2, 6100, 2, "Gold"});
   ASSERT_TRUE(window.sync.Save(window.store)) << SDL_GetError();
   EXPECT_EQ(storage.Read(kSampleFileName), "2 6100 2 Gold\n");
-  EXPECT_TRUE(storage.TemporaryFiles().empty());
+  EXPECT_EQ(storage.TemporaryFiles(), std::vector<std::string>{others});
 }
 
 // A small file system of its own, mounted by the test, filled up.

@@ -160,21 +160,54 @@ TEST_F(Transfers, AFileThatCannotBeWrittenIsSaidAndNothingIsLeftBehind) {
   EXPECT_FALSE(fs::exists(out.parent_path()));
 }
 
+// Window B's sample in the file is not written over by this window's older
+// samples: an export onto the sample file is refused.
+TEST_F(Transfers, ExportOntoTheSampleFileIsRefusedAndTheFileKept) {
+  ui.AddSamples({kGold});
+  const std::string stored = ui.storage.Read(kSampleFileName) + "6600000200000002 4000 1 Iron\n";
+  ui.storage.Write(kSampleFileName, stored);
+  dialog.path = ui.storage.File(kSampleFileName).string();
+  Press("Export...");
+  EXPECT_TRUE(ui.Shows("data.txt: not written (it is Lithona's own sample file; pick another name)"))
+      << ui.Texts();
+  EXPECT_EQ(ui.storage.Read(kSampleFileName), stored);
+}
+
 TEST_F(Transfers, ExportWaitsForASample) {
   Press("Export...");
   EXPECT_TRUE(dialog.kinds.empty());
 }
 
+// The folder's path shows whole on a line of its own, in a field that can
+// be selected and copied; a failure says in plain words what to do, and
+// SDL's reason goes to the log.
 TEST_F(Transfers, TheDataFolderOpensWithTheDesktopsFileManager) {
   Press("Data folder");
   const std::string folder = Utf8(ui.storage.Dir() / "");  // ends in the system's separator
   ASSERT_EQ(urlsOpened.size(), 1u);
   EXPECT_EQ(urlsOpened[0], FileUrl(folder));
-  EXPECT_TRUE(ui.Shows("Opened the data folder " + folder)) << ui.Texts();
+  EXPECT_TRUE(ui.Shows("Opened the data folder:")) << ui.Texts();
+  EXPECT_TRUE(ui.Shows(folder)) << ui.Texts();
   openUrlWorks = false;
   Press("Data folder");
-  EXPECT_TRUE(ui.Shows("The data folder " + folder + " could not be opened (no program handles it)."))
+  EXPECT_TRUE(ui.Shows("No file manager could open the data folder. Open it yourself, or copy its path:"))
       << ui.Texts();
+  EXPECT_FALSE(ui.Shows("no program handles it")) << ui.Texts();
+  EXPECT_TRUE(log.Contains("Unable to open " + FileUrl(folder) + ": no program handles it"));
+
+  // The path is the text of a read-only field as wide as the window: Ctrl+A
+  // and Ctrl+C take it whole, and no edit changes it.
+  const std::optional<ImRect> path = ui.ItemRect("##reportPath");
+  ASSERT_TRUE(path);
+  EXPECT_LT(path->GetHeight(), 2 * ImGui::GetTextLineHeight());
+  ASSERT_TRUE(ui.ClickItem("##reportPath"));
+  ui.PressKey(SDLK_A, SDL_KMOD_CTRL);
+  ui.PressKey(SDLK_C, SDL_KMOD_CTRL);
+  ui.KeyUp(SDLK_LCTRL);
+  ui.TypeText("x");
+  EXPECT_EQ(ImGui::GetClipboardText(), folder);
+  EXPECT_TRUE(ui.Shows(folder)) << ui.Texts();
+  EXPECT_EQ(ui.scanner->transfers.ReportPath(), folder);
 }
 
 TEST(FileNames, UrlsAndOfferedNamesHoldNoCharacterThatWouldBreakThem) {

@@ -3,8 +3,11 @@
 // top, the title bar's buttons kept out of its drag, the resize by its border
 // and the room it gives the panels, and the settings file that remembers the
 // pin and the position from one run to the next.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +19,9 @@
 #include <imgui_internal.h>
 
 #include "capture.h"
+#include "pipe_watchdog.h"
 #include "sample_transfers.h"
+#include "storage_location.h"
 #include "ui_harness.h"
 #include "window_settings.h"
 
@@ -617,6 +622,21 @@ TEST_F(Settings, ADamagedFileIsIgnoredWithALogLine) {
       << testing::PrintToString(log.Lines());
 }
 
+// A named pipe as settings.txt would block the start for ever (and the close,
+// when written): it is refused at once, with a log line, and left in place.
+TEST_F(Settings, ANamedPipeInItsPlaceIsIgnoredWithoutWaiting) {
+  storage.Write(kSampleFileName, "");
+  const std::filesystem::path pipe = storage.File(kSettingsFileName);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  WindowSettings loaded{SDL_Point{1, 2}, true};
+  ASSERT_TRUE(ReturnsWithin(std::chrono::seconds(5), pipe, [&] { loaded = LoadWindowSettings(); }));
+  EXPECT_EQ(loaded, WindowSettings{});
+  EXPECT_TRUE(log.Contains("Ignoring settings.txt: settings.txt is not a regular file (a named pipe)"))
+      << testing::PrintToString(log.Lines());
+  EXPECT_FALSE(SaveWindowSettings(WindowSettings{SDL_Point{3, 4}, true}));
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+}
+
 // The run as main() makes it: the settings the last run saved place the
 // window and set the pin; a position off every display is not used.
 TEST(WindowAtStart, OpensWhereTheLastRunLeftItPinnedAsItWas) {
@@ -718,7 +738,7 @@ TEST(WindowAtStart, ARememberedPositionKeepsTheWholeWindowOnTheDisplay) {
   }
   ASSERT_GT(display.h, 0);
   const SDL_Point low{display.x + 40, display.y + display.h - 200};
-  UiHarness ui(UiHarness::Options{.placement = {low, false}});
+  UiHarness ui(UiHarness::Options{.placement = {low, false, std::nullopt}});
   ui.Frame();
   const SDL_Point at = WindowPosition(ui);
   EXPECT_EQ(at.x, low.x);

@@ -218,6 +218,18 @@ void Engine::NoteWhereTheKeysGo() {
   io.WantCaptureKeyboard = wanted;
 }
 
+bool Engine::MayMoveTheKeyboard(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_EVENT_MOUSE_BUTTON_DOWN:
+    case SDL_EVENT_MOUSE_BUTTON_UP:
+      return true;
+    case SDL_EVENT_KEY_DOWN:
+      return ImGui::GetIO().WantCaptureKeyboard;
+    default:
+      return false;
+  }
+}
+
 SDL_HitTestResult Engine::HitTest(SDL_Window*, const SDL_Point* point, void* data) {
   return static_cast<const Engine*>(data)->HitArea(*point);
 }

@@ -52,11 +52,13 @@ class Engine {
   template <Application App>
   void Run(App& app);
 
-  // Handles every pending event: each goes to Dear ImGui's platform backend,
+  // Handles the pending events: each goes to Dear ImGui's platform backend,
   // then to the engine's own concerns (quit, resize, display scale, a drag
   // of the title bar), then to `app.HandleEvent`; but the press on the
   // window's border that starts a resize, and its release, are the engine's
-  // alone (FollowEdgeDrag). Returns whether there was any event.
+  // alone (FollowEdgeDrag). An event that may move the keyboard
+  // (MayMoveTheKeyboard) is the last before the next frame, which settles
+  // where the keys behind it go. Returns whether there was any event.
   template <Application App>
   bool HandleEvents(App& app);
 
@@ -106,6 +108,11 @@ class Engine {
   // frame would go by the frame before, and a digit typed just after Enter
   // left a field would reach neither the field nor the application.
   static void NoteWhereTheKeysGo();
+
+  // Whether `event` may give the keyboard to another field or back to the
+  // application: a mouse button, or a key while Dear ImGui has the keyboard
+  // (Enter or Escape leaving a field).
+  static bool MayMoveTheKeyboard(const SDL_Event& event);
 
   // What a press at `point` (window coordinates) on the window starts: a
   // resize within kResizeBorder of an edge (ResizeArea: a corner within
@@ -283,6 +290,13 @@ bool Engine::HandleEvents(App& app) {
         break;
     }
     app.HandleEvent(event);
+    if (MayMoveTheKeyboard(event)) {
+      // The events behind it wait for the next pass. SDL_PollEvent ends a
+      // pass at a marker it queues behind the events it found; left there,
+      // the marker would end the next pass before them, a frame late.
+      SDL_FlushEvent(SDL_EVENT_POLL_SENTINEL);
+      break;
+    }
   }
   return any;
 }

@@ -219,6 +219,10 @@ void Lithona::CloseLearnedReport() {
   }
 }
 
+std::string Lithona::LearnedReportPath() const {
+  return keeper.Refusal().empty() ? transfers.ReportPath() : std::string();
+}
+
 void Lithona::RenderLearned() {
   // Its last sample removed, or renamed or merged in another window.
   if (materialView.IsOpen() && database.profiles.count(materialView.material) == 0) CloseMaterialView();
@@ -226,8 +230,9 @@ void Lithona::RenderLearned() {
     // A value typed below the first result says why nothing shows yet.
     const std::string hint =
         scanValue != 0 ? "Results start at " + std::to_string(kFirstResultScan) + "." : std::string();
-    const MaterialList::Request asked = idle.Draw(database, keeper.History(), LearnedReport(),
-                                                  {keeper.SetAsideNotice(), keeper.SaveProblem(), hint});
+    const MaterialList::Request asked =
+        idle.Draw(database, keeper.History(), LearnedReport(), LearnedReportPath(),
+                  {keeper.SetAsideNotice(), keeper.SaveProblem(), hint});
     if (asked.open) materialView.Open(*asked.open);
     if (asked.undo) keeper.Undo();
     if (asked.redo) keeper.Redo();

@@ -157,6 +157,9 @@ class Lithona {
   std::string LearnedReport() const;
   // Its close cross was clicked: it goes until the next one.
   void CloseLearnedReport();
+  // The path that goes with LearnedReport(), to copy; empty when it names
+  // none.
+  std::string LearnedReportPath() const;
 
   // The closing question's answer: try the save again, save the samples to
   // a file the user picks, close without them, or go back to the window.

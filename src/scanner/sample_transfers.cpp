@@ -91,9 +91,13 @@ void SampleTransfers::OpenDataFolder() {
   if (folder.empty()) {
     Say(std::string("The data folder could not be found (") + SDL_GetError() + ").");
   } else if (!OpenUrl(FileUrl(folder).c_str())) {
-    Say("The data folder " + folder + " could not be opened (" + SDL_GetError() + ").");
+    // SDL's reason names the call that failed ("posix_spawn() failed:
+    // Unknown error 512" when xdg-open finds no file manager), which tells
+    // the user nothing: it goes to the log, the window says what to do.
+    SDL_Log("Unable to open %s: %s", FileUrl(folder).c_str(), SDL_GetError());
+    Say("No file manager could open the data folder. Open it yourself, or copy its path:", folder);
   } else {
-    Say("Opened the data folder " + folder);
+    Say("Opened the data folder:", folder);
   }
 }
 
@@ -101,8 +105,13 @@ std::string SampleTransfers::Report() const {
   return database_.revision == reportRevision_ ? report_ : std::string();
 }
 
-void SampleTransfers::Say(std::string report) {
+std::string SampleTransfers::ReportPath() const {
+  return database_.revision == reportRevision_ ? reportPath_ : std::string();
+}
+
+void SampleTransfers::Say(std::string report, std::string path) {
   report_ = std::move(report);
+  reportPath_ = std::move(path);
   reportRevision_ = database_.revision;
 }
 

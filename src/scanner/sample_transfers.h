@@ -55,8 +55,8 @@ class SampleTransfers {
   // (ExportSamples), and the report says how many, or why not.
   void AskExport(SDL_Window* window, const std::string& material);
   // Opens the folder of the sample file (and the settings file) in the
-  // desktop's file manager; the report names it, and says why when it could
-  // not be opened.
+  // desktop's file manager; the report says whether it could, and
+  // ReportPath() holds the folder's path, for the user to copy.
   void OpenDataFolder();
 
   // Hands the answers of file dialogs to what asked for them; call once a
@@ -68,15 +68,22 @@ class SampleTransfers {
   // is as that left it; empty otherwise, or once closed.
   std::string Report() const;
   // The user closed the report's message.
-  void CloseReport() { report_.clear(); }
+  void CloseReport() {
+    report_.clear();
+    reportPath_.clear();
+  }
+  // The path that goes with Report(), shown on its own where it can be
+  // selected and copied; empty when the report names none.
+  std::string ReportPath() const;
 
  private:
-  void Say(std::string report);
+  void Say(std::string report, std::string path = {});
 
   SampleKeeper& keeper_;
   const Database& database_;
   FileDialogs dialogs_;
   std::string report_;
+  std::string reportPath_;
   // The store's revision when report_ was made.
   uint64_t reportRevision_ = std::numeric_limits<uint64_t>::max();
 };

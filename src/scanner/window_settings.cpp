@@ -7,6 +7,7 @@
 
 #include <SDL3/SDL.h>
 
+#include "file_replacement.h"
 #include "user_storage.h"
 
 namespace lithona {
@@ -97,13 +98,17 @@ std::optional<WindowSettings> ParseWindowSettings(std::string_view text, std::st
 WindowSettings LoadWindowSettings() {
   const std::string path = UserStoragePath(kSettingsFileName);
   if (path.empty()) return {};
-  size_t size = 0;
-  void* data = SDL_LoadFile(path.c_str(), &size);
-  if (!data) return {};  // none yet: the first run
+  // Read as the sample file is: a named pipe or a device in its place is
+  // refused at once instead of holding up the start.
+  std::string text;
+  FileStamp stamp;
+  if (!ReadFileWithStamp(path, text, stamp)) {
+    SDL_Log("Ignoring %s: %s", kSettingsFileName, SDL_GetError());
+    return {};
+  }
+  if (!stamp.exists) return {};  // none yet: the first run
   std::string problem;
-  std::optional<WindowSettings> settings =
-      ParseWindowSettings(std::string_view(static_cast<const char*>(data), size), problem);
-  SDL_free(data);
+  std::optional<WindowSettings> settings = ParseWindowSettings(text, problem);
   if (!settings) {
     SDL_Log("Ignoring %s: %s", kSettingsFileName, problem.c_str());
     return {};
@@ -114,7 +119,10 @@ WindowSettings LoadWindowSettings() {
 bool SaveWindowSettings(const WindowSettings& settings) {
   const std::string path = UserStoragePath(kSettingsFileName);
   const std::string text = FormatWindowSettings(settings);
-  if (path.empty() || !SDL_SaveFile(path.c_str(), text.data(), text.size())) {
+  // Replaced whole, as the sample file is: never half-written, and never
+  // anything but a regular file (a named pipe would block the close).
+  FileStamp written;
+  if (path.empty() || !ReplaceFile(path, text, written)) {
     SDL_Log("Unable to write %s: %s", kSettingsFileName, SDL_GetError());
     return false;
   }

@@ -8,12 +8,9 @@
 
 #include <SDL3/SDL_rect.h>
 
-namespace lithona {
+#include "storage_location.h"
 
-// The settings file, beside the sample file in the same per-user folder
-// (UserStoragePath) but never in it: a friend's sample file carries no one
-// else's window.
-constexpr const char* kSettingsFileName = "settings.txt";
+namespace lithona {
 
 struct WindowSettings {
   // The window's top-left corner when it last closed; nothing before the
@@ -39,13 +36,17 @@ std::string FormatWindowSettings(const WindowSettings& settings);
 // writes. Settings the text leaves out keep their defaults.
 std::optional<WindowSettings> ParseWindowSettings(std::string_view text, std::string& problem);
 
-// The settings of the last run, read from kSettingsFileName; the defaults
-// when there is no such file yet, or when it is damaged, which is logged
-// ("Ignoring settings.txt: ...") and left for the next save to replace.
+// The settings of the last run, read from kSettingsFileName as the sample
+// file is read (without blocking, regular files only); the defaults when
+// there is no such file yet, or when it is damaged or no regular file (a
+// named pipe), which is logged ("Ignoring settings.txt: ...") and left for
+// the next save to replace.
 WindowSettings LoadWindowSettings();
 
-// Writes `settings` to kSettingsFileName. False, logged with the SDL error,
-// when it cannot be written; the next run then opens with the defaults.
+// Writes `settings` to kSettingsFileName, replacing it in one step
+// (ReplaceFile). False, logged with the SDL error, when it cannot be written
+// (a named pipe in its place is refused); the next run then opens with the
+// defaults.
 bool SaveWindowSettings(const WindowSettings& settings);
 
 }  // namespace lithona

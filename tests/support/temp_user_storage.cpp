@@ -69,7 +69,8 @@ std::vector<std::string> TemporaryFiles(const fs::path& folder, const std::strin
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
     const std::string name = Utf8(entry.path().filename());
-    if (name.starts_with(stem)) names.push_back(name);
+    if (name.starts_with(stem) || (name.starts_with(".lithona-") && name.ends_with(".tmp")))
+      names.push_back(name);
   }
   return names;
 }

@@ -25,7 +25,8 @@ struct ShownNote {
 }  // namespace
 
 MaterialList::Request IdlePanel::Draw(const Database& database, const EditHistory& history,
-                                      const std::string& importReport, const Notes& notes) {
+                                      const std::string& importReport, const std::string& reportPath,
+                                      const Notes& notes) {
   const ShownNote shown[] = {{notes.setAside, kWarningOrange, &closedSetAside, "##close set-aside note"},
                              {notes.saveProblem, kErrorRed, &closedSaveProblem, "##close save problem"},
                              {notes.hint, ImGui::GetStyleColorVec4(ImGuiCol_Text), nullptr, nullptr}};
@@ -40,7 +41,7 @@ MaterialList::Request IdlePanel::Draw(const Database& database, const EditHistor
                    ImGui::GetStyle().ItemSpacing.y;
   }
   const MaterialList::Request request =
-      materials.Draw(database, history, importReport,
+      materials.Draw(database, history, importReport, reportPath,
                      ImGui::GetContentRegionAvail().y - PinnedRowsHeight(2, 2) - notesHeight);
   for (const ShownNote& note : shown) {
     if (!note.Shows()) continue;

@@ -2,6 +2,9 @@
 #include "look.h"
 
 #include <algorithm>
+#include <cfloat>
+
+#include <imgui_stdlib.h>
 
 namespace lithona {
 
@@ -29,6 +32,12 @@ void WrappedColoredText(const std::string& text, const ImVec4& color) {
   ImGui::PushTextWrapPos(0.0f);
   ImGui::TextColored(color, "%s", text.c_str());
   ImGui::PopTextWrapPos();
+}
+
+void CopyableLine(const char* id, const std::string& text) {
+  std::string shown = text;  // the field wants a buffer; read-only, it leaves it as it is
+  ImGui::SetNextItemWidth(-FLT_MIN);
+  ImGui::InputText(id, &shown, ImGuiInputTextFlags_ReadOnly | ImGuiInputTextFlags_AutoSelectAll);
 }
 
 float ExtraWrappedHeight(const std::string& text, float width) {

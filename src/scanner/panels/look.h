@@ -57,6 +57,11 @@ void WrappedRedText(const std::string& text);
 // The same in `color`.
 void WrappedColoredText(const std::string& text, const ImVec4& color);
 
+// `text` on one line of the window's width that the user can select and
+// copy (a read-only field, `id` its label), scrolled rather than wrapped: a
+// path is never cut in the middle of a name.
+void CopyableLine(const char* id, const std::string& text);
+
 // How much taller than one line WrappedRedText draws `text` in `width`.
 float ExtraWrappedHeight(const std::string& text, float width);
 

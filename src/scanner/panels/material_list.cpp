@@ -196,7 +196,8 @@ void MaterialList::FollowKeys(bool fromFilter, Request& request) {
 }
 
 MaterialList::Request MaterialList::Draw(const Database& database, const EditHistory& history,
-                                         const std::string& report, float height) {
+                                         const std::string& report, const std::string& reportPath,
+                                         float height) {
   Request request;
   const float top = ImGui::GetCursorPosY();
   DrawTransferButtons(!database.samples.empty(), request);
@@ -215,6 +216,7 @@ MaterialList::Request MaterialList::Draw(const Database& database, const EditHis
     request.closeReport = ClosableMessage("##close report", report, ImGui::GetStyleColorVec4(ImGuiCol_Text));
     EndMessages(scrolling);
   }
+  if (!report.empty() && !reportPath.empty()) CopyableLine("##reportPath", reportPath);
   const UndoAsked undo = DrawUndoLine(history);
   request.undo = undo.undo;
   request.redo = undo.redo;

@@ -36,7 +36,9 @@ struct MaterialList {
 
   // Draws, in exactly `height` from the cursor down: the row of Import...,
   // Export... and Data folder, `report` with a cross that closes it (a long
-  // one scrolls, the list keeping a few rows), the line that offers to undo
+  // one scrolls, the list keeping a few rows) and the path that goes with it
+  // (`reportPath`, on one line that can be selected and copied), the line
+  // that offers to undo
   // `history`'s newest change (or redo the last one undone), a filter field
   // once the rows do not all fit (or while it holds text), and the list of
   // `database`'s materials (scrolling, only the visible rows drawn). While
@@ -47,7 +49,8 @@ struct MaterialList {
   // gives the keyboard back, so that digits typed next go to the scan value.
   // A filter that matches nothing says so. Keys pressed in the frame that
   // brings the list back are not its own.
-  Request Draw(const Database& database, const EditHistory& history, const std::string& report, float height);
+  Request Draw(const Database& database, const EditHistory& history, const std::string& report,
+               const std::string& reportPath, float height);
 
   // The summaries of `database`, brought up to date when it changed, in the
   // order SummarizeMaterials gives (by per-rock value). A filter that showed

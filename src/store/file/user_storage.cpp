@@ -15,8 +15,6 @@ namespace lithona {
 
 namespace {
 
-constexpr int kMaxBackups = 100;
-
 // Closes the storage on every way out of a function.
 class OpenStorage {
  public:
@@ -57,7 +55,7 @@ std::string BackupName(int number) {
 // content is never overwritten. Returns the name, or nothing with the SDL
 // error set.
 std::optional<std::string> KeepBackup(SDL_Storage* storage, std::string_view original) {
-  for (int number = 1; number <= kMaxBackups; ++number) {
+  for (int number = 1; number <= kMaxBackupFiles; ++number) {
     const std::string name = BackupName(number);
     SDL_PathInfo info;
     if (!SDL_GetStoragePathInfo(storage, name.c_str(), &info)) {
@@ -68,7 +66,7 @@ std::optional<std::string> KeepBackup(SDL_Storage* storage, std::string_view ori
         ReadWholeFile(storage, name.c_str(), info.size) == original)
       return name;
   }
-  SDL_SetError("%s to %s are all taken", kBackupFileName, BackupName(kMaxBackups).c_str());
+  SDL_SetError("%s to %s are all taken", kBackupFileName, BackupName(kMaxBackupFiles).c_str());
   return std::nullopt;
 }
 
@@ -123,6 +121,22 @@ bool WaitForUserStorage(StorageOpener open, Uint64 timeoutMs) {
 std::string UserStoragePath(const char* name) {
   const std::string folder = StorageFolder();
   return folder.empty() ? folder : folder + name;
+}
+
+std::string UserStoragePathWithoutCreating(const char* name) {
+  // SDL_GetPrefPath's own rule (XDG base directories, also off Linux), which
+  // makes every folder on the way.
+  std::string folder;
+  if (const char* dataHome = SDL_getenv("XDG_DATA_HOME")) {
+    folder = dataHome;
+  } else if (const char* home = SDL_getenv("HOME")) {
+    folder = std::string(home) + "/.local/share";
+  } else {
+    SDL_SetError("neither XDG_DATA_HOME nor HOME environment is set");
+    return {};
+  }
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder + kStorageOrganization + "/" + kStorageApplication + "/" + name;
 }
 
 std::string KeepFileWithBadLines(std::string_view original, size_t badLines) {

@@ -40,6 +40,13 @@ bool WaitForUserStorage(StorageOpener open, Uint64 timeoutMs);
 // permission bits. Empty, with the SDL error set, on failure.
 std::string UserStoragePath(const char* name);
 
+// The same path, found as SDL finds it but without making any folder: for
+// what must leave no trace when there is no storage yet (an export without a
+// window, the check for Lithona's own files). The folder need not exist.
+// Empty, with the SDL error set, when neither XDG_DATA_HOME nor HOME says
+// where it would be.
+std::string UserStoragePathWithoutCreating(const char* name);
+
 // Keeps `original`, the whole sample file as read, in which `badLines`
 // lines were set aside, under the first free backup name (or the one that
 // already holds exactly these bytes), so that the next save, which drops

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 
 #include <SDL3/SDL.h>
 
+#include "temporary_names.h"
 #include "win32_files.h"
 
 namespace lithona {
@@ -15,8 +17,6 @@ using win32::IntToHandle;
 using win32::OpenShared;
 using win32::SystemError;
 
-// What the temporary files of a target add to its name.
-constexpr const char* kTemporarySuffix = ".tmp";
 // How long a replacement waits for a program that has the target open
 // without FILE_SHARE_DELETE (a virus scanner, an indexer) to let it go.
 constexpr Uint64 kBusyTargetWaitMs = 500;
@@ -59,13 +59,30 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return true;
 }
 
-// A name for a temporary file of `target` that no other process uses now:
-// the process id tells processes apart, the counter this process's files.
-std::string TemporaryName(const std::string& target) {
-  static unsigned counter = 0;
-  char suffix[48];
-  std::snprintf(suffix, sizeof suffix, "%s-%lu-%u", kTemporarySuffix, GetCurrentProcessId(), ++counter);
-  return target + suffix;
+// `name` in `folder`, which may end in its separator ("C:\\") or not.
+std::string InFolder(const std::string& folder, const std::string& name) {
+  return folder.ends_with('\\') || folder.ends_with('/') ? folder + name : folder + "\\" + name;
+}
+
+// A path for a temporary file of `target` that no other process uses now.
+std::string TemporaryPath(const std::string& target) {
+  static uint32_t counter = 0;
+  return InFolder(
+      win32::FolderOf(target),
+      TemporaryFileName(win32::NameOf(target), static_cast<uint32_t>(GetCurrentProcessId()), ++counter));
+}
+
+// Gives `bytes` the size `size`; false with the SDL error set, `bytes`
+// emptied, when the memory cannot hold it.
+bool Resize(std::string& bytes, size_t size) {
+  try {
+    bytes.resize(size);
+    return true;
+  } catch (const std::exception&) {  // std::bad_alloc, std::length_error
+    bytes.clear();
+    bytes.shrink_to_fit();
+    return SDL_OutOfMemory();
+  }
 }
 
 // Looks at the file at `path` (links followed): false with the SDL error set
@@ -89,6 +106,14 @@ bool SetSize(HANDLE file, uint64_t size) {
 }
 
 }  // namespace
+
+std::string FolderOfPath(const std::string& path) {
+  return win32::FolderOf(path);
+}
+
+std::string NameOfPath(const std::string& path) {
+  return win32::NameOf(path);
+}
 
 bool StampFile(const std::string& path, FileStamp& stamp) {
   bool exists = false;
@@ -115,12 +140,22 @@ bool ReadFileWithStamp(const std::string& path, std::string& bytes, FileStamp& s
   if (!win32::StampOfHandle(file.get(), read, &attributes)) return SystemError("Can't look at", path);
   if (const char* kind = win32::KindOfHandle(file.get(), attributes))
     return SDL_SetError("%s is not a regular file (%s)", win32::NameOf(path).c_str(), kind);
-  // Read to the end, whatever the size said, a byte past it to find the end
-  // without growing the string (as the POSIX reader does).
-  bytes.resize(static_cast<size_t>(read.size) + 1);
+  const auto tooLarge = [&](uint64_t size) {
+    bytes.clear();
+    return SDL_SetError("%s is too large for a sample file: %llu MiB, at most %llu MiB",
+                        win32::NameOf(path).c_str(),
+                        static_cast<unsigned long long>((size + (1 << 20) - 1) >> 20),
+                        static_cast<unsigned long long>(kMaxReadBytes >> 20));
+  };
+  if (read.size > kMaxReadBytes) return tooLarge(read.size);
+  // Read to the end, whatever the size said (up to the limit), a byte past
+  // it to find the end without growing the string (as the POSIX reader
+  // does).
+  if (!Resize(bytes, static_cast<size_t>(read.size) + 1)) return false;
   size_t filled = 0;
   for (;;) {
-    if (filled == bytes.size()) bytes.resize(bytes.size() + 4096);
+    if (filled > kMaxReadBytes) return tooLarge(filled);
+    if (filled == bytes.size() && !Resize(bytes, bytes.size() + 4096)) return false;
     const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - filled, 1u << 30));
     DWORD got = 0;
     if (!ReadFile(file.get(), bytes.data() + filled, want, &got, nullptr)) {
@@ -195,8 +230,9 @@ bool FileReplacement::Write(const std::string& path, std::string_view bytes) {
     return SDL_SetError("%s is not a regular file (%s)", win32::NameOf(target_).c_str(), kind);
   if (targetExisted_ && !Writable(target_, attributes)) return false;
 
+  // Errors name the target: the temporary file is no name the user knows.
   for (int tries = 0; fd_ < 0; ++tries) {
-    temporary_ = TemporaryName(target_);
+    temporary_ = TemporaryPath(target_);
     const std::wstring wide = win32::Wide(temporary_);
     HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, win32::kShareAll, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -206,7 +242,7 @@ bool FileReplacement::Write(const std::string& path, std::string_view bytes) {
     }
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_EXISTS || tries == 100) {
-      SystemError("Can't create", temporary_, error);
+      SystemError("Can't write", target_, error);
       temporary_.clear();
       return false;
     }
@@ -214,7 +250,7 @@ bool FileReplacement::Write(const std::string& path, std::string_view bytes) {
   // FlushFileBuffers: the bytes are on the disk before the file takes the
   // target's place.
   if (!WriteAll(IntToHandle(fd_), bytes) || !FlushFileBuffers(IntToHandle(fd_))) {
-    SystemError("Can't write", temporary_);
+    SystemError("Can't write", target_);
     Discard();
     return false;
   }
@@ -237,7 +273,7 @@ bool FileReplacement::Commit(FileStamp& written) {
   const bool closed = CloseHandle(IntToHandle(fd_));
   fd_ = -1;
   if (!stamped || !closed) {
-    SystemError("Can't write", temporary_);
+    SystemError("Can't write", target_);
     Discard();
     return false;
   }
@@ -270,15 +306,13 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, FileStamp& wri
 
 void RemoveStaleTemporaries(const std::string& target) {
   const std::string folder = win32::FolderOf(target);
-  const std::string stem = win32::NameOf(target) + kTemporarySuffix;
-  const std::string prefix = folder.ends_with('\\') || folder.ends_with('/') ? folder : folder + "\\";
+  const std::string targetName = win32::NameOf(target);
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(win32::Wide(prefix + stem + "*").c_str(), &found);
+  HANDLE search = FindFirstFileW(win32::Wide(InFolder(folder, "*")).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     const std::string name = win32::Narrow(found.cFileName);
-    if (name == stem || (name.size() > stem.size() + 1 && name.starts_with(stem) && name[stem.size()] == '-'))
-      DeleteFileW(win32::Wide(prefix + name).c_str());
+    if (IsTemporaryFileOf(name, targetName)) DeleteFileW(win32::Wide(InFolder(folder, name)).c_str());
   } while (FindNextFileW(search, &found));
   FindClose(search);
 }

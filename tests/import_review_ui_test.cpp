@@ -1,6 +1,8 @@
 // The review of imported samples held back, on the headless UI with real SDL
 // events: a file dropped with a far-off line and a name in other letter
-// case, the list's line that offers the review, and the review's buttons.
+// case, the list's line that offers the review, the review's buttons, and
+// the whole flow: one taken, one left, and Ctrl+Z bringing them back to
+// wait.
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,57 @@ TEST_F(HeldImportUi, TakeAllAndLeaveAllAreOneStepEach) {
   EXPECT_EQ(Held(), 0u);
   EXPECT_EQ(Store().profiles.at("Copper").count, 3);
   EXPECT_TRUE(ui.Shows("Left 2 held samples from friend.txt")) << ui.Texts();
+}
+
+// The whole flow: dropped, reported, reviewed (one taken, one left), and
+// undone step by step back to the held state, then the import itself.
+TEST_F(HeldImportUi, AFarOffLineAndACaseTwinWaitForReviewTakenAndLeftAndUndone) {
+  DropFriendFile();
+
+  EXPECT_TRUE(ui.Shows("friend.txt: 1 sample added, 2 held for review, 0 already here, 0 lines unreadable"))
+      << ui.Texts();
+  EXPECT_TRUE(ui.Shows("2 imported samples held for review")) << ui.Texts();
+  EXPECT_EQ(Store().profiles.at("Copper").Mean(), 4201.0);
+  EXPECT_EQ(Store().profiles.count("gold"), 0u);
+  EXPECT_EQ(Store().profiles.at("Gold").count, 1);
+  const Database imported = Store();
+
+  ASSERT_TRUE(ui.ClickItem("Review")) << ui.Texts();
+  ui.Frame();
+  ASSERT_TRUE(ui.scanner->review.IsOpen());
+
+  // The twin taken under the known name; the far-off line, the only one
+  // left, left.
+  ASSERT_TRUE(ui.ClickItem("Take as Gold"));
+  ui.Frame();
+  EXPECT_EQ(Store().profiles.at("Gold").count, 2);
+  EXPECT_EQ(Store().profiles.count("gold"), 0u);
+  EXPECT_EQ(Held(), 1u);
+  EXPECT_TRUE(ui.Shows("Took 1x Gold (3050) from friend.txt")) << ui.Texts();
+  EXPECT_FALSE(ui.Shows("Take as Gold"));
+  ASSERT_TRUE(ui.ClickItem("Leave"));
+  ui.Frame();
+  EXPECT_EQ(Held(), 0u);
+  EXPECT_EQ(Store().profiles.at("Copper").Mean(), 4201.0);
+  // Nothing left to review: the list again, with what was done last.
+  EXPECT_FALSE(ui.scanner->review.IsOpen());
+  EXPECT_TRUE(ui.Shows("Left 3x Copper (9000) from friend.txt")) << ui.Texts();
+  EXPECT_FALSE(ui.Shows("held for review")) << ui.Texts();
+
+  // Undo brings them back to wait, one step at a time.
+  PressCtrlZ();
+  EXPECT_EQ(Held(), 1u);
+  EXPECT_TRUE(ui.Shows("1 imported sample held for review")) << ui.Texts();
+  PressCtrlZ();
+  EXPECT_EQ(Held(), 2u);
+  EXPECT_TRUE(ui.Shows("2 imported samples held for review")) << ui.Texts();
+  EXPECT_EQ(Sorted(Store()), Sorted(imported));
+  const SampleMap file = SamplesOfFile(ui.storage.Read(kSampleFileName));
+  EXPECT_EQ((std::map<uint64_t, Sample>(file.begin(), file.end())), Sorted(imported));
+  // And once more: the import itself, held lines and all.
+  PressCtrlZ();
+  EXPECT_EQ(Held(), 0u);
+  EXPECT_EQ(Store().samples.size(), 3u);
 }
 
 }  // namespace

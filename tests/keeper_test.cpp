@@ -188,7 +188,7 @@ TEST_F(Keeper, AnUnreadableFileIsKeptAndTheSamplesWaitInMemory) {
 // the file are as before it, redone as after it.
 TEST_F(Keeper, EachChangeIsOneStepThatUndoesAndRedoes) {
   const fs::path friendFile = storage.Root() / "friend.txt";
-  std::ofstream(friendFile) << Record(kGold1) << "\n77000001aa 12000 4 Iron\n77000002bb 3100 1 Gold\n";
+  std::ofstream(friendFile) << Record(kGold1) << "\n77000001aa 16000 4 Iron\n77000002bb 3100 1 Gold\n";
   const fs::path changedFile = storage.Root() / "changed.txt";
   std::ofstream(changedFile) << Record({kIron.id, kIron.scan, kIron.quantity, "Ferrum"}) << "\n";
   struct Case {
@@ -302,9 +302,9 @@ TEST_F(Keeper, AnImportedLineOfAKnownIdChangesThatSample) {
                             << Record(kIron) << "\n"
                             << Record({kGold2.id, 9999, 3, "Gold"}) << "\n"  // then as it is here
                             << Record(kGold2) << "\n"
-                            << "77000001aa 12000 4 Iron\n"
+                            << "77000001aa 16000 4 Iron\n"
                             << "77000002bb 3100 1 Gold\n"
-                            << "77000002bb 3200 1 Gold\n"  // the later line of this id wins
+                            << "77000002bb 3060 1 Gold\n"  // the later line of this id wins
                             << "not a record\n";
   const std::map<uint64_t, Sample> before = Sorted(database);
 
@@ -314,7 +314,7 @@ TEST_F(Keeper, AnImportedLineOfAKnownIdChangesThatSample) {
   ASSERT_NE(keeper.History().Latest(), nullptr);
   EXPECT_EQ(keeper.History().Latest()->label, "Imported 3 samples from friend.txt");
   const std::map<uint64_t, Sample> after = Sorted(std::vector<Sample>{
-      aurum, kGold2, kIron, {0x77000001aa, 12000, 4, "Iron"}, {0x77000002bb, 3200, 1, "Gold"}});
+      aurum, kGold2, kIron, {0x77000001aa, 16000, 4, "Iron"}, {0x77000002bb, 3060, 1, "Gold"}});
   EXPECT_EQ(Sorted(database), after);
   EXPECT_EQ(FileSamples(), after);
   EXPECT_EQ(database.profiles.count("Aurum"), 1u);

@@ -233,7 +233,7 @@ TEST(BadSampleFile, AFileTooLargeForASampleFileIsRefusedUnread) {
   std::string text;
   SDL_ClearError();
   EXPECT_FALSE(ReadSampleFileText(storage.File(kSampleFileName), text));
-  EXPECT_STREQ(SDL_GetError(), "data.txt is too large for a sample file: 257 MiB, at most 256 MiB");
+  EXPECT_STREQ(SDL_GetError(), "data.txt is too large for a sample file: 65 MiB, at most 64 MiB");
   EXPECT_TRUE(text.empty());
 
   SampleFileSync sync;

@@ -628,12 +628,12 @@ TEST_F(Settings, ANamedPipeInItsPlaceIsIgnoredWithoutWaiting) {
   storage.Write(kSampleFileName, "");
   const std::filesystem::path pipe = storage.File(kSettingsFileName);
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  WindowSettings loaded{SDL_Point{1, 2}, true};
+  WindowSettings loaded{SDL_Point{1, 2}, true, std::nullopt};
   ASSERT_TRUE(ReturnsWithin(std::chrono::seconds(5), pipe, [&] { loaded = LoadWindowSettings(); }));
   EXPECT_EQ(loaded, WindowSettings{});
   EXPECT_TRUE(log.Contains("Ignoring settings.txt: settings.txt is not a regular file (a named pipe)"))
       << testing::PrintToString(log.Lines());
-  EXPECT_FALSE(SaveWindowSettings(WindowSettings{SDL_Point{3, 4}, true}));
+  EXPECT_FALSE(SaveWindowSettings(WindowSettings{SDL_Point{3, 4}, true, std::nullopt}));
   EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 

@@ -226,14 +226,25 @@ std::string Lithona::LearnedReportPath() const {
 void Lithona::RenderLearned() {
   // Its last sample removed, or renamed or merged in another window.
   if (materialView.IsOpen() && database.profiles.count(materialView.material) == 0) CloseMaterialView();
+  // Nothing left to review: back to the list.
+  if (review.IsOpen() && keeper.Held().empty()) review.Close();
+  if (review.IsOpen()) {
+    const HeldReview::Request asked = review.Draw(keeper.Held(), keeper.History());
+    if (asked.back) review.Close();
+    if (!asked.settle.empty()) keeper.SettleHeld(asked.settle, asked.how);
+    if (asked.undo) keeper.Undo();
+    if (asked.redo) keeper.Redo();
+    return;
+  }
   if (!materialView.IsOpen()) {
     // A value typed below the first result says why nothing shows yet.
     const std::string hint =
         scanValue != 0 ? "Results start at " + std::to_string(kFirstResultScan) + "." : std::string();
     const MaterialList::Request asked =
         idle.Draw(database, keeper.History(), LearnedReport(), LearnedReportPath(),
-                  {keeper.SetAsideNotice(), keeper.SaveProblem(), hint});
+                  {keeper.SetAsideNotice(), keeper.SaveProblem(), hint}, keeper.Held().size());
     if (asked.open) materialView.Open(*asked.open);
+    if (asked.review) review.Open();
     if (asked.undo) keeper.Undo();
     if (asked.redo) keeper.Redo();
     if (asked.importFile) transfers.AskImport(window_);
@@ -258,6 +269,7 @@ void Lithona::RenderLearned() {
 
 void Lithona::CloseMaterialView() {
   materialView.Close();
+  review.Close();
 }
 
 ImVec4 Lithona::GetMaterialColor(const std::string& material) {

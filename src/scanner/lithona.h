@@ -14,6 +14,7 @@
 #include "database.h"
 #include "entry_panel.h"
 #include "file_dialog.h"
+#include "held_review.h"
 #include "help_panel.h"
 #include "idle_panel.h"
 #include "material_view.h"
@@ -116,6 +117,7 @@ class Lithona {
   EntryPanel entry;
   IdlePanel idle;
   MaterialView materialView;
+  HeldReview review;
   ClosingQuestion closing;
   // The file dialogs this window asked for, answered between frames.
   FileDialogs dialogs;
@@ -146,7 +148,8 @@ class Lithona {
   void PressKey(const SDL_KeyboardEvent& key);
   // F1, and Escape while the help shows: true when `key` was the help's.
   bool PressHelpKey(const SDL_KeyboardEvent& key);
-  // Back to the scanner from a material's view: the one place it closes.
+  // Back to the scanner from a material's view or the review of held
+  // imported samples: the one place either closes.
   void CloseMaterialView();
   // The idle panel, or the material view it opened, and what the user asked
   // of either.

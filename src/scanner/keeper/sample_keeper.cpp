@@ -2,6 +2,7 @@
 // and imports with their report.
 #include "sample_keeper.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include <SDL3/SDL.h>
 
+#include "import_review.h"
 #include "plural.h"
 #include "sample_import.h"
 #include "sample_rules.h"
@@ -168,11 +170,14 @@ void SampleKeeper::Import(const std::string& path, ImportSource source) {
   // The type, not this member.
   lithona::Import import;
   std::vector<SampleChange> changes;
+  std::vector<HeldSample> held;
   // Sorted against the file as it is now, under its lock, so that what
   // another window saved meanwhile is already here and the step holds only
-  // what this import changed: undoing it takes nothing of theirs.
+  // what this import changed: undoing it takes nothing of theirs. The lines
+  // held are judged by the store as it was before any of the file went in.
   const bool saved = sampleFile_.SaveChange(database_, [&](Database& store) {
     import = ImportOf(store, text);
+    held = HoldForReview(store, import, name);
     changes = import.Changes();
     ApplyChanges(store, changes);
     // What waited in memory goes out with it, or on its own.
@@ -180,15 +185,26 @@ void SampleKeeper::Import(const std::string& path, ImportSource source) {
   });
   const size_t added = import.additions.size();
   const size_t changed = import.replacements.size();
-  if (changes.empty() && saveProblem_.empty()) {
+  // A line that already waits (the same file imported again) waits once.
+  std::vector<HeldSample> newlyHeld;
+  for (HeldSample& line : held) {
+    const bool waits = std::any_of(held_.begin(), held_.end(),
+                                   [&](const HeldSample& other) { return other.sample == line.sample; });
+    if (waits) continue;
+    line.place = nextHeldPlace_++;
+    newlyHeld.push_back(line);
+  }
+  if (changes.empty() && newlyHeld.empty() && saveProblem_.empty()) {
     // Nothing changed and nothing waited: at most the file was read.
     NoteSetAside();
   } else {
-    if (!changes.empty()) {
+    if (!changes.empty() || !newlyHeld.empty()) {
       MarkUnsaved(changes);
       // Every sample the step takes back; the report tells added from changed.
       std::string label = "Imported " + Plural(changes.size(), "sample", "samples") + " from " + name;
-      history_.Done({std::move(label), std::move(changes)});
+      if (!newlyHeld.empty()) label += " (" + std::to_string(newlyHeld.size()) + " held for review)";
+      held_.insert(held_.end(), newlyHeld.begin(), newlyHeld.end());
+      history_.Done({std::move(label), std::move(changes), std::move(newlyHeld)});
       refusal_.clear();
       setAsideNotice_.clear();
     }
@@ -196,8 +212,73 @@ void SampleKeeper::Import(const std::string& path, ImportSource source) {
   }
   importReport_ = name + ": " + Plural(added, "sample", "samples") + " added, " +
                   (changed > 0 ? std::to_string(changed) + " changed, " : "") +
+                  (held.empty() ? "" : std::to_string(held.size()) + " held for review, ") +
                   std::to_string(import.alreadyHere) + " already here, " +
                   Plural(import.unreadable, "line", "lines") + " unreadable";
+}
+
+void SampleKeeper::SettleHeld(const std::vector<HeldSample>& which, Settle how) {
+  std::vector<HeldSample> settled;
+  for (const HeldSample& line : which) {
+    if (std::find(held_.begin(), held_.end(), line) != held_.end() &&
+        std::find(settled.begin(), settled.end(), line) == settled.end())
+      settled.push_back(line);
+  }
+  if (settled.empty()) return;
+  std::vector<SampleChange> changes;
+  bool saved = true;
+  if (how != Settle::kLeave) {
+    // Under the lock, on the file as it is now, as an import is.
+    saved = sampleFile_.SaveChange(database_, [&](Database& store) {
+      changes = TakingOf(store, settled, how == Settle::kTakeAsTwin);
+      ApplyChanges(store, changes);
+      return !changes.empty() || !saveProblem_.empty();
+    });
+  }
+  std::string label;
+  if (settled.size() == 1) {
+    Database::Sample sample = settled.front().sample;
+    if (how == Settle::kTakeAsTwin && settled.front().why == HeldSample::Why::kCaseTwin)
+      sample.material = settled.front().twin;
+    label =
+        (how == Settle::kLeave ? "Left " : "Took ") + Describe(sample) + " from " + settled.front().source;
+  } else {
+    const bool oneFile = std::all_of(settled.begin(), settled.end(), [&](const HeldSample& line) {
+      return line.source == settled.front().source;
+    });
+    label = (how == Settle::kLeave ? "Left " : "Took ") +
+            Plural(settled.size(), "held sample", "held samples") +
+            (oneFile ? " from " + settled.front().source : std::string());
+  }
+  for (const HeldSample& line : settled)
+    held_.erase(std::find(held_.begin(), held_.end(), line));
+  MarkUnsaved(changes);
+  // Leaving writes nothing; taking what is already here neither, unless
+  // samples waited in memory.
+  const bool wrote = how != Settle::kLeave && (!changes.empty() || !saveProblem_.empty());
+  history_.Done({std::move(label), std::move(changes), {}, std::move(settled)});
+  importReport_.clear();
+  refusal_.clear();
+  setAsideNotice_.clear();
+  if (wrote) {
+    Saved(saved);
+  } else if (how != Settle::kLeave) {
+    NoteSetAside();
+  }
+}
+
+void SampleKeeper::FollowHeld(const EditHistory::Step& step, bool undo) {
+  const std::vector<HeldSample>& gone = undo ? step.heldAdded : step.heldSettled;
+  const std::vector<HeldSample>& back = undo ? step.heldSettled : step.heldAdded;
+  for (const HeldSample& line : gone) {
+    const auto at = std::find(held_.begin(), held_.end(), line);
+    if (at != held_.end()) held_.erase(at);
+  }
+  for (const HeldSample& line : back) {
+    if (std::find(held_.begin(), held_.end(), line) == held_.end()) held_.push_back(line);
+  }
+  std::sort(held_.begin(), held_.end(),
+            [](const HeldSample& a, const HeldSample& b) { return a.place < b.place; });
 }
 
 void SampleKeeper::Undo() {
@@ -210,15 +291,19 @@ void SampleKeeper::Redo() {
 
 void SampleKeeper::Step(bool undo) {
   if (!(undo ? history_.CanUndo() : history_.CanRedo())) return;
-  // The step's samples, should it be applied and not saved.
-  const std::vector<SampleChange> changes = (undo ? history_.Latest() : history_.NextRedo())->changes;
+  // The step, should it be applied: its samples wait for a save, its held
+  // samples wait again or settle.
+  const EditHistory::Step step = *(undo ? history_.Latest() : history_.NextRedo());
+  const std::vector<SampleChange>& changes = step.changes;
   EditHistory::Outcome outcome = EditHistory::Outcome::kNothing;
   // Checked and written under the lock, on the file as it is now, so no
-  // other window's change slips in between.
+  // other window's change slips in between. A step of held samples left
+  // changes no sample: nothing to write, unless samples wait in memory.
   const bool saved = sampleFile_.SaveChange(database_, [&](Database& store) {
     outcome = undo ? history_.UndoIfUnchanged(store) : history_.RedoIfUnchanged(store);
-    return outcome == EditHistory::Outcome::kApplied;
+    return outcome == EditHistory::Outcome::kApplied && (!changes.empty() || !saveProblem_.empty());
   });
+  if (outcome == EditHistory::Outcome::kApplied) FollowHeld(step, undo);
   if (saved && outcome == EditHistory::Outcome::kRefused) {
     // Nothing was written: samples that waited in memory still must be.
     if (saveProblem_.empty()) {

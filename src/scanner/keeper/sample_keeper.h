@@ -11,6 +11,7 @@
 
 #include "database.h"
 #include "edit_history.h"
+#include "held_sample.h"
 #include "sample_file_sync.h"
 #include "sample_merge.h"
 
@@ -76,7 +77,27 @@ class SampleKeeper {
   // file's lock, on the file as it is now (SampleFileSync::SaveChange): a
   // sample another window saved meanwhile is already here, so the step, and
   // its undo, hold only what this import changed.
+  //
+  // Lines that typing would have held (HoldForReview: far off their
+  // material's value per rock, or a known name in other letter case) are not
+  // learned: they wait in Held(), the report counts them apart ("2 held for
+  // review") and the import's step takes them back with it. A line that
+  // already waits is not held twice.
   void Import(const std::string& path, ImportSource source = ImportSource::kDropped);
+
+  // The imported samples that wait for review, oldest first.
+  const std::vector<HeldSample>& Held() const { return held_; }
+  // What the user decides about held samples.
+  enum class Settle {
+    kTake,        // learned as the file had it
+    kTakeAsTwin,  // learned under the known name it differs from in letter case
+    kLeave,       // dropped
+  };
+  // Settles those of `which` that still wait, as one step of History(): taken
+  // ones are learned and saved under the sample file's lock, as an import is
+  // (SampleFileSync::SaveChange); left ones only stop waiting. Undone, the
+  // step puts them back to wait, and takes back what taking them learned.
+  void SettleHeld(const std::vector<HeldSample>& which, Settle how);
 
   // Takes back the newest change of this run, or makes the last one undone
   // again, and saves; nothing when there is none. The check and the save
@@ -132,6 +153,9 @@ class SampleKeeper {
   void Step(bool undo);
   // Keeps what the last read of the file set aside in setAsideNotice_.
   void NoteSetAside();
+  // `step`'s held samples wait again (`undo`) or settle again (redo), or
+  // the other way round for the samples it set aside.
+  void FollowHeld(const EditHistory::Step& step, bool undo);
   // The samples of `changes` wait for the next successful save.
   void MarkUnsaved(const std::vector<SampleChange>& changes);
 
@@ -145,6 +169,9 @@ class SampleKeeper {
   // Ids of the samples changed since the last successful save; some may
   // have left the store since, some be as the file holds them again.
   std::unordered_set<uint64_t> unsaved_;
+  // Imported samples waiting for review, in their places' order.
+  std::vector<HeldSample> held_;
+  uint64_t nextHeldPlace_ = 0;
   std::string importReport_;
   std::string refusal_;
   std::string setAsideNotice_;

@@ -3,8 +3,11 @@
 #include "sample_rules.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <SDL3/SDL_stdinc.h>
+
+#include "per_rock.h"
 
 namespace lithona {
 
@@ -39,6 +42,15 @@ std::string MaterialNameProblem(const std::string& name) {
 std::string SampleProblem(const Database::Sample& entry) {
   if (entry.quantity < 1) return "Enter a rock count of 1 or more.";
   return MaterialNameProblem(entry.material);
+}
+
+std::optional<FarOff> FarOffLearned(const Database::Sample& sample, const Database& database) {
+  const auto known = database.profiles.find(sample.material);
+  if (known == database.profiles.end()) return std::nullopt;
+  const std::optional<int32_t> perRock = RoundedPerRock(known->second);
+  const float off = database.GetError(sample.scan, sample.quantity, sample.material);
+  if (!perRock || !std::isfinite(off) || !(off > kFarOff)) return std::nullopt;
+  return FarOff{*perRock, off};
 }
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {

@@ -2,6 +2,7 @@
 // material share, and how names compare when letter case is set aside.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,22 @@ std::string MaterialNameProblem(const std::string& name);
 // string when it can: it needs one rock or more and a material name that
 // MaterialNameProblem accepts.
 std::string SampleProblem(const Database::Sample& entry);
+
+// Further off than this (2 %) from its material's value per rock, a sample
+// would pull the mean that later predictions use: a typed entry is held once,
+// an imported line waits for review.
+inline constexpr float kFarOff = 0.02f;
+
+// How far a sample lies from its known material's value per rock.
+struct FarOff {
+  int32_t learnedPerRock = 0;  // the material's mean, rounded
+  float off = 0.0f;            // Database::GetError of the sample
+};
+
+// `sample`'s distance from its material's value per rock in `database`, when
+// the material is known, has a finite value per rock and `sample` lies more
+// than kFarOff from it. Nothing otherwise: a new material is never far off.
+std::optional<FarOff> FarOffLearned(const Database::Sample& sample, const Database& database);
 
 // Letter case set aside, in every script SDL folds (SDL_strcasecmp: Latin
 // with its accents, Greek, Cyrillic and the rest of Unicode's simple and

@@ -85,13 +85,11 @@ std::vector<std::string> HoldWarnings(const Database::Sample& entry, const Datab
       warnings.push_back(*twin + " is known: press Add again to record " + entry.material +
                          " as a new material");
   } else {
-    const std::optional<int32_t> perRock = RoundedPerRock(known->second);
-    const float off = database.GetError(entry.scan, entry.quantity, entry.material);
-    if (perRock && std::isfinite(off) && off > EntryPanel::kFarOff) {
+    if (const std::optional<FarOff> far = FarOffLearned(entry, database)) {
       char percent[32];
-      std::snprintf(percent, sizeof percent, "%.1f", off * 100);
+      std::snprintf(percent, sizeof percent, "%.1f", far->off * 100);
       warnings.push_back(std::to_string(entry.scan) + " is " + percent + " % off " + entry.material + " (" +
-                         std::to_string(*perRock) + " a rock): press Add again to record it.");
+                         std::to_string(far->learnedPerRock) + " a rock): press Add again to record it.");
     }
   }
   if (const std::optional<CountBeyondExperience> beyond =

@@ -11,6 +11,7 @@
 
 #include "count_experience.h"
 #include "database.h"
+#include "sample_rules.h"
 
 namespace lithona {
 
@@ -61,7 +62,7 @@ struct EntryPanel {
   std::string HoldBack(const Database::Sample& asEntered, const Database& database);
   // Further off than this (2 %) from its material's value per rock, an entry
   // is held once: it would pull the mean that later predictions use.
-  static constexpr float kFarOff = 0.02f;
+  static constexpr float kFarOff = lithona::kFarOff;
 
   // The entry was recorded: no reason stands, and the next Tab completes
   // afresh.

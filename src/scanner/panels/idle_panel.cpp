@@ -26,7 +26,7 @@ struct ShownNote {
 
 MaterialList::Request IdlePanel::Draw(const Database& database, const EditHistory& history,
                                       const std::string& importReport, const std::string& reportPath,
-                                      const Notes& notes) {
+                                      const Notes& notes, size_t held) {
   const ShownNote shown[] = {{notes.setAside, kWarningOrange, &closedSetAside, "##close set-aside note"},
                              {notes.saveProblem, kErrorRed, &closedSaveProblem, "##close save problem"},
                              {notes.hint, ImGui::GetStyleColorVec4(ImGuiCol_Text), nullptr, nullptr}};
@@ -42,7 +42,7 @@ MaterialList::Request IdlePanel::Draw(const Database& database, const EditHistor
   }
   const MaterialList::Request request =
       materials.Draw(database, history, importReport, reportPath,
-                     ImGui::GetContentRegionAvail().y - PinnedRowsHeight(2, 2) - notesHeight);
+                     ImGui::GetContentRegionAvail().y - PinnedRowsHeight(2, 2) - notesHeight, held);
   for (const ShownNote& note : shown) {
     if (!note.Shows()) continue;
     if (!note.closed) {

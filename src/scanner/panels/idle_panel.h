@@ -23,15 +23,16 @@ struct IdlePanel {
     std::string hint;
   };
 
-  // Draws the materials list (MaterialList::Draw, with `importReport` and
-  // `reportPath`) in the room left above the
+  // Draws the materials list (MaterialList::Draw, with `importReport`,
+  // `reportPath` and `held` imported samples waiting for review) in the room
+  // left above the
   // statistics, "%d samples loaded" and "%.0f mean scan value" pinned to the
   // bottom of the window, and `notes` above them without moving them; a
   // cross closes the notes of lines set aside and of a failed save. Returns
   // what the user asked of the list.
   MaterialList::Request Draw(const Database& database, const EditHistory& history,
                              const std::string& importReport, const std::string& reportPath,
-                             const Notes& notes);
+                             const Notes& notes, size_t held = 0);
 
   MaterialList materials;  // kept across frames
   // The notes the user closed, as they read then: a note shows again once it

@@ -19,6 +19,7 @@
 
 #include "look.h"
 #include "material_color.h"
+#include "plural.h"
 #include "undo_line.h"
 
 namespace lithona {
@@ -46,6 +47,18 @@ void DrawTransferButtons(bool anySample, MaterialList::Request& request) {
   ImGui::SameLine();
   if (ImGui::Button("Data folder")) request.openFolder = true;
   if (ImGui::IsItemHovered()) Tooltip("Open the folder that keeps the samples, for backups and hand edits");
+}
+
+// The line that offers the review of held imported samples.
+void DrawHeldLine(size_t held, MaterialList::Request& request) {
+  const float button = ImGui::CalcTextSize("Review").x + 2 * ImGui::GetStyle().FramePadding.x;
+  ImGui::AlignTextToFramePadding();
+  ImGui::PushStyleColor(ImGuiCol_Text, kWarningOrange);
+  TextFitted(HeldLine(held), ImGui::GetContentRegionAvail().x - button - ImGui::GetStyle().ItemSpacing.x);
+  ImGui::PopStyleColor();
+  ImGui::SameLine();
+  if (ImGui::SmallButton("Review")) request.review = true;
+  if (ImGui::IsItemHovered()) Tooltip("See why each was held, and take or leave it");
 }
 
 //-----------------------------------------------------------------------------
@@ -127,6 +140,10 @@ int Compare(const std::vector<MaterialSummary>& rows, size_t a, size_t b, Materi
 
 }  // namespace
 
+std::string HeldLine(size_t held) {
+  return Plural(held, "imported sample", "imported samples") + " held for review";
+}
+
 //-----------------------------------------------------------------------------
 // [SECTION] MaterialList
 //-----------------------------------------------------------------------------
@@ -197,7 +214,7 @@ void MaterialList::FollowKeys(bool fromFilter, Request& request) {
 
 MaterialList::Request MaterialList::Draw(const Database& database, const EditHistory& history,
                                          const std::string& report, const std::string& reportPath,
-                                         float height) {
+                                         float height, size_t held) {
   Request request;
   const float top = ImGui::GetCursorPosY();
   DrawTransferButtons(!database.samples.empty(), request);
@@ -208,7 +225,8 @@ MaterialList::Request MaterialList::Draw(const Database& database, const EditHis
     const ImGuiStyle& style = ImGui::GetStyle();
     const float listRow = ImGui::GetTextLineHeight() + 2 * style.CellPadding.y;
     const size_t kept = Rows(database).empty() ? 3 : std::min<size_t>(rows.size(), 3);
-    const float most = height - (ImGui::GetCursorPosY() - top) - PinnedRowsHeight(2, 2) -
+    const int lines = held > 0 ? 3 : 2;  // the held line, the undo line, the filter
+    const float most = height - (ImGui::GetCursorPosY() - top) - PinnedRowsHeight(lines, lines) -
                        static_cast<float>(kept + 1) * listRow;
     const float needed =
         ClosableMessageHeight(report, ImGui::GetContentRegionAvail().x) + style.ItemSpacing.y;
@@ -217,6 +235,7 @@ MaterialList::Request MaterialList::Draw(const Database& database, const EditHis
     EndMessages(scrolling);
   }
   if (!report.empty() && !reportPath.empty()) CopyableLine("##reportPath", reportPath);
+  if (held > 0) DrawHeldLine(held, request);
   const UndoAsked undo = DrawUndoLine(history);
   request.undo = undo.undo;
   request.redo = undo.redo;

@@ -15,6 +15,9 @@
 
 namespace lithona {
 
+// "2 imported samples held for review".
+std::string HeldLine(size_t held);
+
 // One row a material; the rows are summarised again only when the store
 // changed, and sorted and filtered again only when that or the user's choice
 // changed.
@@ -28,6 +31,7 @@ struct MaterialList {
     bool exportAll = false;    // Export...
     bool openFolder = false;   // Data folder
     bool closeReport = false;  // the report's close cross
+    bool review = false;       // Review (the imported samples held)
   };
 
   // The columns the list sorts by (Dear ImGui's table sort specs): per rock
@@ -49,8 +53,10 @@ struct MaterialList {
   // gives the keyboard back, so that digits typed next go to the scan value.
   // A filter that matches nothing says so. Keys pressed in the frame that
   // brings the list back are not its own.
+  // While `held` imported samples wait for review, a line says so above the
+  // undo line, with Review.
   Request Draw(const Database& database, const EditHistory& history, const std::string& report,
-               const std::string& reportPath, float height);
+               const std::string& reportPath, float height, size_t held = 0);
 
   // The summaries of `database`, brought up to date when it changed, in the
   // order SummarizeMaterials gives (by per-rock value). A filter that showed

@@ -39,18 +39,20 @@ struct FileStamp {
 bool StampFile(const std::string& path, FileStamp& stamp);
 
 // The largest file ReadFileWithStamp reads. A sample line is some 30 to 40
-// bytes, so this is millions of samples; a store of 100,000, more than years
-// of recording, is some 4 MB. Reading a larger file takes memory several
-// times its size once its lines are samples, enough to exhaust a machine
-// with samples not saved yet in it; no sample file grows that large.
-constexpr uint64_t kMaxReadBytes = uint64_t{256} << 20;
+// bytes, so this is two million samples; a store of 100,000, more than years
+// of recording, is some 4 MB. A window takes some 6.5 times a file's size in
+// memory once its lines are samples (420 MB at its peak for 64 MiB), so a
+// larger limit (256 MiB: 1.7 GB) would let a file exhaust a 1.5 GB address
+// space, with samples not saved yet in the window. No sample file grows that
+// large.
+constexpr uint64_t kMaxReadBytes = uint64_t{64} << 20;
 
 // Reads the whole file at `path` (symbolic links followed) into `bytes`, with
 // the stamp of exactly what was read. The file is opened without blocking,
 // and anything but a regular file is refused ("data.txt is not a regular
 // file (a named pipe)"), so a named pipe or a device in its place cannot
 // hang the caller. A file larger than kMaxReadBytes is refused ("data.txt
-// is too large for a sample file: 300 MiB, at most 256 MiB"), as is one the
+// is too large for a sample file: 300 MiB, at most 64 MiB"), as is one the
 // memory cannot hold. A missing file is no failure: `exists` false, `bytes`
 // empty. False with the SDL error set when the file exists but cannot be
 // read.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "held_sample.h"
 #include "store_edits.h"
 
 namespace lithona {
@@ -15,6 +16,11 @@ class EditHistory {
   struct Step {
     std::string label;  // names the change for the user: "Recorded 3x Gold (9150)"
     std::vector<SampleChange> changes;
+    // Imported samples this step set aside for review (an import), and
+    // those it settled (taken or left): whoever keeps the held samples takes
+    // the first back and puts the second back when the step is undone.
+    std::vector<HeldSample> heldAdded{};
+    std::vector<HeldSample> heldSettled{};
   };
 
   // Adds a step that has just been applied; the steps that were undone

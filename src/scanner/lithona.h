@@ -131,8 +131,12 @@ class Lithona {
   // Imports the sample files named on the command line, as dropping them
   // would; each file's report is also logged, an unreadable one included.
   void ImportAtStart(const std::vector<std::string>& paths);
-  // Where the window is now and whether it is pinned, for the next run.
+  // Where the window is now, whether it is pinned and how the list is
+  // sorted, for the next run.
   WindowSettings CurrentWindowSettings() const;
+  // What the last run left that the scanner keeps itself (the list's order;
+  // the engine placed the window).
+  void RestoreSettings(const WindowSettings& settings);
 
   HelpPanel help;
   SampleTransfers transfers{keeper, database};

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <iterator>
 
 #include <SDL3/SDL.h>
 
@@ -34,6 +35,9 @@ std::optional<int> Number(std::string_view word) {
   return value;
 }
 
+// The words "list-sort" writes for the list's columns, in SortBy's order.
+constexpr std::string_view kSortColumns[] = {"name", "per-rock", "seen", "spread"};
+
 // Applies one line to `settings`; false when it is no setting.
 bool ReadLine(std::string_view line, WindowSettings& settings) {
   const std::string_view key = NextWord(line);
@@ -47,6 +51,14 @@ bool ReadLine(std::string_view line, WindowSettings& settings) {
     const std::optional<int> y = Number(NextWord(line));
     if (!x || !y) return false;
     settings.position = SDL_Point{*x, *y};
+  } else if (key == "list-sort") {
+    const std::string_view column = NextWord(line);
+    const std::string_view direction = NextWord(line);
+    const auto* found = std::find(std::begin(kSortColumns), std::end(kSortColumns), column);
+    if (found == std::end(kSortColumns) || (direction != "ascending" && direction != "descending"))
+      return false;
+    settings.listSortBy = static_cast<MaterialList::SortBy>(found - std::begin(kSortColumns));
+    settings.listDescending = direction == "descending";
   } else {
     return false;
   }
@@ -57,6 +69,7 @@ bool ReadLine(std::string_view line, WindowSettings& settings) {
 
 bool WindowSettings::operator==(const WindowSettings& other) const {
   if (onTop != other.onTop || position.has_value() != other.position.has_value()) return false;
+  if (listSortBy != other.listSortBy || listDescending != other.listDescending) return false;
   return !position || (position->x == other.position->x && position->y == other.position->y);
 }
 
@@ -66,6 +79,8 @@ std::string FormatWindowSettings(const WindowSettings& settings) {
   if (settings.position)
     text += "position " + std::to_string(settings.position->x) + " " + std::to_string(settings.position->y) +
             "\n";
+  text += "list-sort " + std::string(kSortColumns[static_cast<size_t>(settings.listSortBy)]) +
+          (settings.listDescending ? " descending" : " ascending") + "\n";
   return text;
 }
 

@@ -8,6 +8,8 @@
 
 #include <SDL3/SDL_rect.h>
 
+#include "material_list.h"
+
 namespace lithona {
 
 // The settings file, beside the sample file in the same per-user folder
@@ -21,12 +23,16 @@ struct WindowSettings {
   std::optional<SDL_Point> position;
   // The pin on the title bar: kept above other windows. Off at first.
   bool onTop = false;
+  // The materials list's order, as the user last chose it by a header.
+  MaterialList::SortBy listSortBy = MaterialList::SortBy::kPerRock;
+  bool listDescending = false;
 
   bool operator==(const WindowSettings& other) const;
 };
 
 // The text of the settings file: a comment, then one setting a line,
-// "on-top yes" (or "no") and "position X Y".
+// "on-top yes" (or "no"), "position X Y" and "list-sort COLUMN DIRECTION"
+// (name, per-rock, seen or spread; ascending or descending).
 std::string FormatWindowSettings(const WindowSettings& settings);
 
 // The settings `text` holds, or nothing, with `problem` saying why, when a

@@ -36,7 +36,9 @@ bool IsBlankLine(std::string_view line) {
 
 // Parsing drops no line silently: every line that is not blank is either a
 // record or reported as bad, and bad lines are numbered in file order.
+// A byte-order mark before the first line is no part of it.
 void CheckEveryLineAccountedFor(std::string_view text, const SampleFileContents& contents) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   const std::vector<std::string_view> lines = Lines(text);
   size_t filled = 0;
   for (const std::string_view line : lines)

@@ -27,6 +27,9 @@ struct FakeScanner {
   // it before the app saw it.
   std::vector<SDL_Keycode> keys;
   std::vector<bool> keysSeenByTheUi;
+  // For each key pressed, whether Dear ImGui said it wanted the keyboard
+  // (WantCaptureKeyboard): where the app leaves the key.
+  std::vector<bool> keysForTheUi;
   // What SecondsToNextChange answers: when the picture would change by itself.
   double nextChange = std::numeric_limits<double>::infinity();
   std::string field;
@@ -42,6 +45,7 @@ struct FakeScanner {
     if (event.type != SDL_EVENT_KEY_DOWN) return;
     keys.push_back(event.key.key);
     keysSeenByTheUi.push_back(ImGui::GetCurrentContext()->InputEventsQueue.Size > 0);
+    keysForTheUi.push_back(ImGui::GetIO().WantCaptureKeyboard);
   }
   void RenderContents() {
     ++frames;
@@ -113,6 +117,58 @@ TEST_F(EngineLoop, KeysReachAFocusedFieldAndTheApp) {
   ui.PressKey(SDLK_BACKSPACE);
   EXPECT_EQ(app.field, "");
   EXPECT_EQ(app.keys, (std::vector<SDL_Keycode>{SDLK_4, SDLK_BACKSPACE}));
+}
+
+// Keys that arrive before the next frame go where the last frame left the
+// keyboard. Enter leaves the field: a digit typed at once after it is the
+// app's. A press on the field gives it the keyboard: keys queued behind the
+// press wait for the frame that does, and are the field's.
+TEST_F(EngineLoop, KeysGoWhereTheLastFrameLeftTheKeyboard) {
+  ClickTheField();
+  ui.KeyDown(SDLK_RETURN);
+  Frame();
+  ASSERT_EQ(ImGui::GetActiveID(), 0u) << "Enter left the field";
+  app.keys.clear();
+  app.keysForTheUi.clear();
+  ui.KeyUp(SDLK_RETURN);
+  ui.KeyDown(SDLK_5);
+  Frame();
+  EXPECT_EQ(app.keys, std::vector<SDL_Keycode>{SDLK_5});
+  EXPECT_EQ(app.keysForTheUi, std::vector<bool>{false}) << "the app left the digit to a field gone";
+
+  // Pointer on the field, press, release, a key and its text: all queued
+  // before the next frame.
+  ui.KeyUp(SDLK_5);
+  Frame();
+  app.keys.clear();
+  app.keysForTheUi.clear();
+  app.field.clear();
+  const ImVec2 at = ui.ItemRect("##field")->GetCenter();
+  const SDL_WindowID window = SDL_GetWindowID(ui.engine->window);
+  std::vector<SDL_Event> pushed(5);
+  pushed[0].type = SDL_EVENT_MOUSE_MOTION;
+  pushed[0].motion.windowID = window;
+  pushed[0].motion.x = at.x;
+  pushed[0].motion.y = at.y;
+  for (const int i : {1, 2}) {
+    pushed[i].type = i == 1 ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
+    pushed[i].button.windowID = window;
+    pushed[i].button.button = SDL_BUTTON_LEFT;
+    pushed[i].button.down = i == 1;
+    pushed[i].button.clicks = 1;
+    pushed[i].button.x = at.x;
+    pushed[i].button.y = at.y;
+  }
+  pushed[3] = ui.KeyEvent(SDLK_7, true);
+  pushed[4].type = SDL_EVENT_TEXT_INPUT;
+  pushed[4].text.windowID = window;
+  pushed[4].text.text = "7";
+  for (SDL_Event& event : pushed)
+    SDL_PushEvent(&event);
+  ui.Frames(5);
+  EXPECT_EQ(app.keys, std::vector<SDL_Keycode>{SDLK_7});
+  EXPECT_EQ(app.keysForTheUi, std::vector<bool>{true}) << "the app took the field's key";
+  EXPECT_EQ(app.field, "7");
 }
 
 TEST_F(EngineLoop, QuitRequestEndsRunAfterOneMoreFrame) {

@@ -1,8 +1,8 @@
 // The notes the idle panel shows above its statistics, on the headless UI:
 // lines of the sample file set aside (unreadable, or no window could have
 // recorded them), at start-up or from another window's file, in the warning
-// colour, until the next recorded change; and where results start while a
-// smaller value is typed.
+// colour, until the next recorded change or its cross closes it; and where
+// results start while a smaller value is typed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,6 +98,25 @@ TEST_F(IdleNotes, LinesSetAsideFromAnotherWindowsFileAreShown) {
   ui.Frames(2);
   EXPECT_EQ(ui.scanner->database.samples.size(), 2u);
   EXPECT_TRUE(Shows("1 line of data.txt could not be read; it is kept in data.txt.bak")) << ui.Texts();
+}
+
+// The note closes with its cross; one that says something new shows again.
+TEST_F(IdleNotes, ANoteOnLinesSetAsideClosesWithItsCross) {
+  StartOn("66000001 6100 2 Gold\nnot a record\n");
+  ASSERT_TRUE(Shows("1 line of data.txt could not be read")) << ui.Texts();
+  ASSERT_TRUE(ui.ClickItem("##close set-aside note"));
+  ui.Frames(2);
+  EXPECT_FALSE(Shows("could not be read")) << ui.Texts();
+  EXPECT_EQ(OrangePixels(), 0);
+  EXPECT_EQ(ui.scanner->database.samples.size(), 1u);
+
+  ui.storage.Write(kSampleFileName, "66000001 6100 2 Gold\nzz\nyy\n");
+  SDL_Event event{};
+  event.type = SDL_EVENT_WINDOW_FOCUS_GAINED;
+  event.window.windowID = SDL_GetWindowID(ui.engine->window);
+  SDL_PushEvent(&event);
+  ui.Frames(2);
+  EXPECT_TRUE(Shows("2 lines of data.txt could not be read")) << ui.Texts();
 }
 
 TEST_F(IdleNotes, AValueBelow3001SaysWhereResultsStart) {

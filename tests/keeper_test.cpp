@@ -2,7 +2,6 @@
 // saving (appending where it can, keeping samples in memory where it
 // cannot), corrections as steps that undo and redo, and imports with their
 // report. Each test has a temporary user storage of its own.
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -14,12 +13,14 @@
 #include <vector>
 
 #include "capture.h"
+#include "file_replacement.h"
 #include "pipe_watchdog.h"
 #include "sample_keeper.h"
 #include "sample_merge.h"
 #include "samples.h"
 #include "storage_location.h"
 #include "temp_user_storage.h"
+#include "utf8_path.h"
 
 namespace lithona::test {
 namespace {
@@ -138,12 +139,11 @@ TEST_F(Keeper, RecordingAppendsOnlyWhenNothingElseWaitsToBeSaved) {
   const auto record = [&](int32_t scan) { ASSERT_TRUE(keeper.Record({0, scan, 1, "Gold"})); };
   record(3100);
   const std::string first = StoredFile();
-  struct stat before {};
-  ASSERT_EQ(stat(file.c_str(), &before), 0);
+  FileStamp before, after;
+  ASSERT_TRUE(StampFile(Utf8(file), before));
   record(3200);
-  struct stat after {};
-  ASSERT_EQ(stat(file.c_str(), &after), 0);
-  EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced, not appended to";
+  ASSERT_TRUE(StampFile(Utf8(file), after));
+  EXPECT_EQ(after.inode, before.inode) << "the file was replaced, not appended to";
   EXPECT_EQ(StoredFile().rfind(first, 0), 0u) << StoredFile();
 
   fs::permissions(file, fs::perms(0444));
@@ -490,8 +490,8 @@ TEST_F(Keeper, UndoAfterAnotherWindowsChangeIsRefused) {
 // is: it would block any read.
 TEST_F(Keeper, ANamedPipeIsNoFileToImport) {
   const fs::path pipe = storage.Root() / "friend.txt";
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
-  EXPECT_TRUE(ReturnsWithin(std::chrono::seconds(2), pipe, [&] { keeper.Import(pipe.string()); }));
+  ASSERT_TRUE(MakeNamedPipe(pipe));
+  EXPECT_TRUE(ReturnsWithin(std::chrono::seconds(2), pipe, [&] { keeper.Import(Utf8(pipe)); }));
   EXPECT_EQ(keeper.ImportReport(),
             "friend.txt: could not be read (friend.txt is not a regular file (a named pipe))");
 }

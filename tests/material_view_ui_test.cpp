@@ -43,26 +43,49 @@ class View : public ::testing::Test {
   UiHarness ui;
 };
 
-// Local dates as the C library has them, the way the view must write them.
-std::string LocalDate(time_t when, const char* format) {
+// A local time, as mktime reads it.
+time_t LocalTime(int year, int month, int day, int hour, int minute) {
   std::tm local{};
-  localtime_r(&when, &local);
-  char text[32];
-  std::strftime(text, sizeof text, format, &local);
-  return text;
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_isdst = -1;
+  return std::mktime(&local);
 }
 
+// Today is the whole date: the same day of the month in another month or
+// year is not today.
 TEST_F(View, TodaysSamplesShowTheirTimeOlderOnesTheirIsoDate) {
-  const time_t now = std::time(nullptr);
-  const time_t longAgo = 1711195200;  // March 2024
-  const time_t lastYear = now - 400 * 86400;
-  ui.AddSamples({{IdAt(static_cast<uint64_t>(now), 1), 6100, 2, "Gold"},
-                 {IdAt(static_cast<uint64_t>(longAgo), 2), 3050, 1, "Gold"},
-                 {IdAt(static_cast<uint64_t>(lastYear), 3), 3052, 1, "Gold"}});
+  const time_t now = LocalTime(2026, 3, 23, 15, 40);
+  ui.scanner->materialView.clock = [now](SDL_Time* ticks) {
+    *ticks = static_cast<SDL_Time>(now) * SDL_NS_PER_SECOND;
+    return true;
+  };
+  struct Case {
+    time_t recorded;
+    int scan;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {LocalTime(2026, 3, 23, 0, 5), 3050, "00:05"},
+      {LocalTime(2026, 3, 23, 15, 38), 3051, "15:38"},
+      {LocalTime(2026, 3, 22, 23, 59), 3052, "2026-03-22"},
+      {LocalTime(2026, 2, 23, 15, 40), 3053, "2026-02-23"},
+      {LocalTime(2025, 3, 23, 15, 40), 3054, "2025-03-23"},
+      {LocalTime(2024, 3, 23, 12, 0), 3055, "2024-03-23"},
+  };
+  std::vector<Database::Sample> samples;
+  uint64_t n = 0;
+  for (const Case& c : cases)
+    samples.push_back({IdAt(static_cast<uint64_t>(c.recorded), ++n), c.scan, 1, "Gold"});
+  ui.AddSamples(samples);
   Open("Gold");
-  EXPECT_TRUE(ui.Shows("| " + LocalDate(now, "%H:%M") + " | 6100 / 2 |")) << ui.Texts();
-  EXPECT_TRUE(ui.Shows("| " + LocalDate(longAgo, "%Y-%m-%d") + " | 3050 / 1 |")) << ui.Texts();
-  EXPECT_TRUE(ui.Shows("| " + LocalDate(lastYear, "%Y-%m-%d") + " | 3052 / 1 |")) << ui.Texts();
+  for (const Case& c : cases)
+    EXPECT_TRUE(ui.Shows("| " + std::string(c.shown) + " | " + std::to_string(c.scan) + " / 1 |"))
+        << c.shown << "\n"
+        << ui.Texts();
 }
 
 TEST_F(View, ThePlotsEndsAreLabelledWithTheirValues) {

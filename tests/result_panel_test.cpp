@@ -169,7 +169,10 @@ TEST_F(ResultPanel, IdleStatisticsSitAtTheBottomAndASaveProblemGoesAboveThem) {
   std::filesystem::create_directories(ui.storage.File(kSampleFileName));
   ASSERT_FALSE(ui.scanner->keeper.Save());
   ui.Frame();
-  EXPECT_EQ(WhiteRows(fromY), rows) << "the statistics moved";
+  // From the statistics' first row down: above them the problem's close
+  // cross is white too.
+  EXPECT_EQ(WhiteRows(rows.front()), rows) << "the statistics moved";
+  EXPECT_TRUE(ui.ItemRect("##close save problem"));
   const std::vector<std::string> lines = Lines(ui.Texts());
   const auto problem = std::find(lines.begin(), lines.end(), ui.scanner->keeper.SaveProblem());
   const auto count = std::find(lines.begin(), lines.end(), "0 samples loaded");

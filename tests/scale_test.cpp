@@ -171,7 +171,8 @@ TEST_P(Scales, ClicksAtTheScaledPositionsLand) {
 }
 
 // A drag on the title bar moves the window wherever the bar is drawn; the
-// close button at its end does not.
+// close button at its end does not, nor the window's top edge, which resizes
+// it.
 TEST_P(Scales, TheTitleBarFollowsTheScale) {
   const float scale = GetParam();
   UiHarness ui(UiHarness::Options{.scale = scale});
@@ -181,7 +182,8 @@ TEST_P(Scales, TheTitleBarFollowsTheScale) {
     return ui.engine->HitArea(SDL_Point{static_cast<int>(x * scale), static_cast<int>(y)});
   };
   EXPECT_EQ(at(100, bar - 3), SDL_HITTEST_DRAGGABLE);
-  EXPECT_EQ(at(100, 2), SDL_HITTEST_DRAGGABLE);
+  EXPECT_EQ(at(100, 2), SDL_HITTEST_RESIZE_TOP);
+  EXPECT_EQ(at(100, Engine::kResizeBorder * scale), SDL_HITTEST_DRAGGABLE);
   EXPECT_EQ(at(100, bar + 3), SDL_HITTEST_NORMAL);
   EXPECT_EQ(at(470, bar / 2), SDL_HITTEST_NORMAL);  // the close button
   EXPECT_EQ(at(400, bar / 2), SDL_HITTEST_DRAGGABLE);

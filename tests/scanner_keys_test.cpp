@@ -118,6 +118,26 @@ TEST_F(ScannerKeys, KeysGoToAFocusedFieldOnly) {
   EXPECT_TRUE(Predictions().empty());
 }
 
+// Enter in the material field records the entry and lets the field go; the
+// next value's digits, typed before the window drew again (a busy machine),
+// are the scan value's: none is lost to the field that went.
+TEST_F(ScannerKeys, DigitsTypedAtOnceAfterEnterInTheMaterialFieldAreTheNextValue) {
+  ui.scanner->database.AddSample({1, 6100, 2, "Gold"});
+  for (SDL_Keycode key : {SDLK_3, SDLK_0, SDLK_5, SDLK_0})
+    ui.PressKey(key);
+  ASSERT_TRUE(ui.ClickItem("##material"));
+  ui.KeyDown(SDLK_RETURN);
+  ui.Frame();
+  ASSERT_EQ(ui.scanner->database.samples.size(), 2u) << "Enter did not record";
+  ui.KeyUp(SDLK_RETURN);
+  for (SDL_Keycode key : {SDLK_4, SDLK_3, SDLK_2, SDLK_1}) {
+    ui.KeyDown(key);
+    ui.KeyUp(key);
+  }
+  ui.Frame();
+  EXPECT_EQ(ui.scanner->scanValue, 4321);
+}
+
 // With a result showing and no field being edited, Enter and the number
 // pad's Enter do what Add does, holds included; below 3001 they do nothing.
 TEST_F(ScannerKeys, EnterRecordsTheResultShownAsAddDoes) {

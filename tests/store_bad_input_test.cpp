@@ -3,7 +3,13 @@
 // Whatever a file holds, loading gives a clear answer for every line (a
 // sample, or a logged bad line kept in the backup), and a save followed by a
 // load gives the same samples back.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,9 +19,12 @@
 
 #include "capture.h"
 #include "database.h"
+#include "file_replacement.h"
 #include "fresh_ids.h"
 #include "sample_file.h"
 #include "sample_file_expectations.h"
+#include "sample_file_sync.h"
+#include "sample_import.h"
 #include "sample_record.h"
 #include "samples.h"
 #include "storage_location.h"
@@ -66,6 +75,16 @@ TEST(BadSampleFile, OddBytesAndLineEnds) {
        {{0x1a, 9150, 3, "\xc3\x89rz \xe2\x9c\x93"}, {0x2b, 6100, 2, "a\tb\x01\x7f"}},
        {}},
       {"bytes that are no text at all", "\xff\xfe\x00\x01\n1a 9150 3 Gold\n"s, {kGold}, {1}},
+      {"a UTF-8 byte-order mark before the first line, as some editors save",
+       "\xEF\xBB\xBF"
+       "1a 9150 3 Gold\n2b 6100 2 Iron\n",
+       {kGold, {0x2b, 6100, 2, "Iron"}},
+       {}},
+      {"a byte-order mark anywhere else is part of its line",
+       "1a 9150 3 Gold\n\xEF\xBB\xBF"
+       "2b 6100 2 Iron\n",
+       {kGold},
+       {2}},
   };
   for (const FileCase& c : cases)
     ExpectLoadsAndSurvivesASave(c);
@@ -153,6 +172,76 @@ TEST(BadSampleFile, AFreshIdNeverReplacesASample) {
   EXPECT_EQ(materials, (std::multiset<std::string>{"A", "B", "C", "D", "E"}));
   EXPECT_EQ(loaded.samples.at(a).material, "C");
   EXPECT_EQ(loaded.samples.at(d).material, "E");
+}
+
+// Whether this process runs under AddressSanitizer, which maps terabytes of
+// address space for itself: no limit on the address space can then be set.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// The address space this process maps now, in bytes.
+size_t MappedBytes() {
+  size_t pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Memory grows with the samples read, not with the lines: 40 MB of line
+// breaks are read with room to spare where the address space allows only
+// 256 MB more than the test maps now. (Room for a sample per line reserved
+// ahead was 2 GB, and the program died of std::bad_alloc.) Read in a child
+// process, whose limit leaves the test's alone.
+TEST(BadSampleFile, MemoryGrowsWithSamplesNotWithLineBreaks) {
+  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer's own mappings leave no address space to limit";
+  const std::string text(40 << 20, '\n');
+  const size_t limit = MappedBytes() + (size_t{256} << 20);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit addressSpace{limit, limit};
+    if (setrlimit(RLIMIT_AS, &addressSpace) != 0) _exit(2);
+    // The child must end here whatever happens: GoogleTest would go on with
+    // the other tests in it.
+    try {
+      const SampleFileContents contents = ParseSampleFile(text + "1a 9150 3 Gold\n");
+      _exit(contents.records.size() == 1 && contents.badLines.empty() ? 0 : 1);
+    } catch (...) {
+      _exit(3);  // std::bad_alloc: what killed the program
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+}
+
+// A file larger than any sample file could be is refused unread, whether it
+// is the sample file or one imported.
+TEST(BadSampleFile, AFileTooLargeForASampleFileIsRefusedUnread) {
+  TempUserStorage storage;
+  CaptureSdlLog log;
+  storage.Write(kSampleFileName, "");
+  ASSERT_EQ(truncate(storage.File(kSampleFileName).c_str(), static_cast<off_t>(kMaxReadBytes + 1)), 0);
+  std::string text;
+  SDL_ClearError();
+  EXPECT_FALSE(ReadSampleFileText(storage.File(kSampleFileName), text));
+  EXPECT_STREQ(SDL_GetError(), "data.txt is too large for a sample file: 257 MiB, at most 256 MiB");
+  EXPECT_TRUE(text.empty());
+
+  SampleFileSync sync;
+  EXPECT_FALSE(sync.Load().has_value());
+  EXPECT_NE(sync.problem.find("too large for a sample file"), std::string::npos) << sync.problem;
+  Database database = StoreOf({kGold});
+  EXPECT_FALSE(sync.Save(database)) << "a file that cannot be read is never replaced";
+  EXPECT_EQ(std::filesystem::file_size(storage.File(kSampleFileName)), kMaxReadBytes + 1);
 }
 
 // Inputs on which the fuzzer found load, save, load unstable, kept as found.

@@ -61,6 +61,18 @@ TEST(ImportOf, AddsNewIdsChangesKnownOnesAndCountsUnreadableLines) {
   EXPECT_EQ(Sorted(imported), Sorted(database));
 }
 
+// A file saved by an editor that starts it with a byte-order mark: its first
+// line is a sample like the others.
+TEST(ImportOf, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  const Import import = ImportOf(StoreOf({kIron}),
+                                 "\xEF\xBB\xBF"
+                                 "10 6100 2 Gold\n40 4000 1 Iron\n");
+  EXPECT_EQ(import.unreadable, 0u);
+  EXPECT_EQ(import.alreadyHere, 1u);
+  ASSERT_EQ(import.additions.size(), 1u);
+  EXPECT_EQ(*import.additions[0].after, kGold);
+}
+
 // A record without an id must not push out a later record of the file: its
 // fresh id is none that the file names.
 TEST(ImportOf, AFreshIdIsNoneTheFileNames) {

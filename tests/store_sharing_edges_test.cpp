@@ -3,10 +3,6 @@
 // after another window's change, hand-written lines without an id, bad lines
 // that arrive while windows run, a chmod during a save, a version that a
 // reused inode and a coarse time stamp cannot confuse, and the lock itself.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -38,6 +34,7 @@
 #include "store_edits.h"
 #include "store_expectations.h"
 #include "temp_user_storage.h"
+#include "utf8_path.h"
 
 namespace lithona::test {
 namespace {
@@ -58,7 +55,7 @@ TEST_F(SharingEdges, ANamedPipeIsRefusedWithoutBlocking) {
   const fs::path fifo = storage.File(kSampleFileName);
   const auto makeFifo = [&] {
     fs::remove(fifo);
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_TRUE(MakeNamedPipe(fifo));
   };
 
   // At start-up.
@@ -87,10 +84,10 @@ TEST_F(SharingEdges, ANamedPipeIsRefusedWithoutBlocking) {
 
   // A dropped file.
   const fs::path dropped = storage.Root() / "friend.txt";
-  ASSERT_EQ(mkfifo(dropped.c_str(), 0644), 0);
+  ASSERT_TRUE(MakeNamedPipe(dropped));
   std::string text;
   bool read = true;
-  EXPECT_TRUE(ReturnsWithin(2s, dropped, [&] { read = ReadSampleFileText(dropped, text); }))
+  EXPECT_TRUE(ReturnsWithin(2s, dropped, [&] { read = ReadSampleFileText(Utf8(dropped), text); }))
       << "import blocked";
   EXPECT_FALSE(read);
   EXPECT_STREQ(SDL_GetError(), "friend.txt is not a regular file (a named pipe)");
@@ -99,14 +96,14 @@ TEST_F(SharingEdges, ANamedPipeIsRefusedWithoutBlocking) {
 TEST_F(SharingEdges, ADroppedFileIsReadWhenItIsARegularFile) {
   const fs::path dropped = storage.Root() / "friend.txt";
   std::string text = "left over";
-  EXPECT_FALSE(ReadSampleFileText(dropped, text));
+  EXPECT_FALSE(ReadSampleFileText(Utf8(dropped), text));
   EXPECT_NE(std::string(SDL_GetError()).find("No such file"), std::string::npos) << SDL_GetError();
   fs::create_directories(dropped);
-  EXPECT_FALSE(ReadSampleFileText(dropped, text));
+  EXPECT_FALSE(ReadSampleFileText(Utf8(dropped), text));
   EXPECT_STREQ(SDL_GetError(), "friend.txt is not a regular file (a directory)");
   fs::remove(dropped);
   { std::ofstream(dropped) << "1 3050 1 Gold\n"; }
-  ASSERT_TRUE(ReadSampleFileText(dropped, text));
+  ASSERT_TRUE(ReadSampleFileText(Utf8(dropped), text));
   EXPECT_EQ(text, "1 3050 1 Gold\n");
 }
 
@@ -123,9 +120,8 @@ void ExpectConcurrentSavesLoseNothing(const std::vector<fs::path>& dataHomes, co
                                       const std::function<void()>& meanwhile = {}) {
   std::vector<ChildProcess> children;
   for (const fs::path& home : dataHomes) {
-    children.push_back(
-        StartChild({LITHONA_SAMPLE_FILE_CHILD, "save-loop"}, {"XDG_DATA_HOME=" + home.string()}));
-    ASSERT_GT(children.back().pid, 0);
+    children.push_back(StartChild({LITHONA_SAMPLE_FILE_CHILD, "save-loop"}, {"XDG_DATA_HOME=" + Utf8(home)}));
+    ASSERT_TRUE(children.back().Started());
   }
   const auto end = std::chrono::steady_clock::now() + duration;
   while (std::chrono::steady_clock::now() < end) {
@@ -137,8 +133,7 @@ void ExpectConcurrentSavesLoseNothing(const std::vector<fs::path>& dataHomes, co
   }
   std::set<uint64_t> acknowledged;
   for (ChildProcess& child : children) {
-    const int status = Kill(child);
-    EXPECT_TRUE(WIFSIGNALED(status)) << "a child stopped on its own: a save failed";
+    EXPECT_TRUE(Kill(child)) << "a child stopped on its own: a save failed";
     acknowledged.merge(AcknowledgedIds(ReadOutput(child)));
   }
   EXPECT_GT(acknowledged.size(), 20u) << "the children hardly saved";
@@ -184,7 +179,8 @@ TEST_F(SharingEdges, RemovingTheLockFileNeverLetsTwoSavesOverlap) {
   storage.Write(kSampleFileName, "1 3050 1 Gold\n");
   const fs::path lockFile = storage.File(kLockFileName);
   ExpectConcurrentSavesLoseNothing({storage.Root(), storage.Root()}, storage.File(kSampleFileName), 3s, [&] {
-    unlink(lockFile.c_str());
+    std::error_code busy;  // on Windows, while a window holds it
+    fs::remove(lockFile, busy);
     std::this_thread::sleep_for(1ms);
   });
 }
@@ -376,66 +372,97 @@ TEST_F(SharingEdges, TheModeKeptIsTheOneAtTheReplacement) {
 // last; with the same size and a time stamp as coarse as some file systems
 // keep (set back here by hand), the other window's version has the stamp
 // this window remembers. The version in the lock file still tells them
-// apart, so the rename is merged, not overwritten.
+// apart, so the rename is merged, not overwritten: by a full save, and by a
+// recording, which must not append onto a file it only thinks it knows (its
+// next full save would then write the old names back).
 TEST_F(SharingEdges, AReusedInodeAndACoarseTimeStampDoNotHideAnotherWindowsSave) {
-  storage.Write(kSampleFileName, "1 3050 1 Gold\n2 6100 2 Gold\n");
-  const std::string path = storage.File(kSampleFileName);
-  Window a;
-  // Saves in a row settle into taking turns between two inodes.
-  for (int save = 0; save < 4; ++save)
-    ASSERT_TRUE(a.sync.Save(a.store));
-  struct stat known {};
-  ASSERT_EQ(stat(path.c_str(), &known), 0);
+  const std::string path = Utf8(storage.File(kSampleFileName));
+  const std::map<uint64_t, Sample> renamedWithTin = {
+      {1, {1, 3050, 1, "Lead"}}, {2, {2, 6100, 2, "Lead"}}, {3, {3, 100, 1, "Tin"}}};
+  for (const bool append : {false, true}) {
+    SCOPED_TRACE(append ? "A appends" : "A saves");
+    storage.Write(kSampleFileName, "1 3050 1 Gold\n2 6100 2 Gold\n");
+    Window a;
+    // Saves in a row settle into taking turns between two inodes.
+    for (int save = 0; save < 4; ++save)
+      ASSERT_TRUE(a.sync.Save(a.store));
+    FileStamp known;
+    ASSERT_TRUE(StampFile(path, known));
+    const fs::file_time_type knownTime = fs::last_write_time(storage.File(kSampleFileName));
 
-  Window b;
-  ApplyChanges(b.store, RenamingOf(b.store, "Gold", "Lead"));  // the same size
-  bool reused = false;
-  for (int save = 0; save < 50 && !reused; ++save) {
-    ASSERT_TRUE(b.sync.Save(b.store));
-    struct stat now {};
-    ASSERT_EQ(stat(path.c_str(), &now), 0);
-    reused = now.st_ino == known.st_ino;
+    Window b;
+    ApplyChanges(b.store, RenamingOf(b.store, "Gold", "Lead"));  // the same size
+    bool reused = false;
+    for (int save = 0; save < 50 && !reused; ++save) {
+      ASSERT_TRUE(b.sync.Save(b.store));
+      FileStamp now;
+      ASSERT_TRUE(StampFile(path, now));
+      reused = now.inode == known.inode;
+    }
+    if (!reused) GTEST_SKIP() << "this file system did not hand the inode out again";
+    fs::last_write_time(storage.File(kSampleFileName), knownTime);
+
+    if (append) {
+      ASSERT_TRUE(a.RecordAndAppend({3, 100, 1, "Tin"})) << SDL_GetError();
+    } else {
+      a.Record({3, 100, 1, "Tin"});
+      ASSERT_TRUE(a.sync.Save(a.store)) << SDL_GetError();
+    }
+    EXPECT_EQ(InFile(storage), renamedWithTin);
+    EXPECT_EQ(Ordered(a.store.samples), renamedWithTin) << "A does not know B's rename";
+    // A's next full save writes what A knows.
+    a.Record({4, 200, 2, "Tin"});
+    ASSERT_TRUE(a.sync.Save(a.store)) << SDL_GetError();
+    std::map<uint64_t, Sample> withMore = renamedWithTin;
+    withMore[4] = {4, 200, 2, "Tin"};
+    EXPECT_EQ(InFile(storage), withMore);
   }
-  if (!reused) GTEST_SKIP() << "this file system did not hand the inode out again";
-  const timespec times[2] = {known.st_atim, known.st_mtim};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-
-  a.Record({3, 100, 1, "Tin"});
-  ASSERT_TRUE(a.sync.Save(a.store));
-  EXPECT_EQ(InFile(storage),
-            (std::map<uint64_t, Sample>{
-                {1, {1, 3050, 1, "Lead"}}, {2, {2, 6100, 2, "Lead"}}, {3, {3, 100, 1, "Tin"}}}));
 }
 
 // A window killed in the middle of an append can leave part of its line
 // (the system stops a write at a page boundary for a fatal signal). The
 // append named itself in the lock's note first, so the next window to take
 // the lock cuts that part off instead of reading it as a sample or a bad
-// line.
-TEST_F(SharingEdges, APartOfALineAKilledAppendLeftIsCutBack) {
+// line. One killed after its whole line reached the disk, before it cleared
+// the note, recorded that sample: the line stays.
+TEST_F(SharingEdges, APartOfALineAKilledAppendLeftIsCutBackAWholeLineKept) {
   const std::string whole = "1 3050 1 Gold\n";
-  storage.Write(kSampleFileName, whole + "66a1b2c30d4e5f60 61");
-  struct stat info {};
-  ASSERT_EQ(stat(storage.File(kSampleFileName).c_str(), &info), 0);
-  LockNote note;
-  note.version = 7;
-  note.appending = true;
-  note.device = info.st_dev;
-  note.inode = info.st_ino;
-  note.size = whole.size();
-  note.length = std::string("66a1b2c30d4e5f60 6100 2 Gold\n").size();
-  storage.Write(kLockFileName, FormatLockNote(note));
+  const std::string line = "66a1b2c30d4e5f60 6100 2 Gold\n";
+  struct Case {
+    const char* what;
+    std::string written;  // of `line`, what reached the file
+    std::string after;
+  };
+  const Case cases[] = {
+      {"a part", line.substr(0, 19), whole},
+      {"all but the line break", line.substr(0, line.size() - 1), whole},
+      {"the whole line", line, whole + line},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    storage.Write(kSampleFileName, whole + c.written);
+    FileStamp stamp;
+    ASSERT_TRUE(StampFile(Utf8(storage.File(kSampleFileName)), stamp));
+    LockNote note;
+    note.version = 7;
+    note.appending = true;
+    note.device = stamp.device;
+    note.inode = stamp.inode;
+    note.size = whole.size();
+    note.length = line.size();
+    storage.Write(kLockFileName, FormatLockNote(note));
 
-  const Window next;
-  EXPECT_EQ(storage.Read(kSampleFileName), whole);
-  EXPECT_EQ(next.sync.setAside.lines, 0u);
-  EXPECT_FALSE(storage.Exists(kBackupFileName));
-  EXPECT_EQ(next.store.samples.size(), 1u);
-
-  EXPECT_FALSE(ParseLockNote(storage.Read(kLockFileName)).appending) << "cut back once only";
+    const Window next;
+    EXPECT_EQ(storage.Read(kSampleFileName), c.after);
+    EXPECT_EQ(next.sync.setAside.lines, 0u);
+    EXPECT_FALSE(storage.Exists(kBackupFileName));
+    EXPECT_EQ(Ordered(next.store.samples), InFile(storage));
+    EXPECT_FALSE(ParseLockNote(storage.Read(kLockFileName)).appending) << "cut back once only";
+  }
 
   // An append that was not cut short leaves no note of itself: a last line
   // added by hand later, without a line break, is no cut append.
+  storage.Write(kSampleFileName, whole);
   Window window;
   ASSERT_TRUE(window.RecordAndAppend({2, 6100, 2, "Gold"}));
   EXPECT_FALSE(ParseLockNote(storage.Read(kLockFileName)).appending);
@@ -496,13 +523,59 @@ TEST_F(SharingEdges, ASaveWaitsTwoSecondsForTheLock) {
   }
 }
 
+// How many descriptors of this process have the file at `path` open.
+int DescriptorsOpenOn(const fs::path& path) {
+  std::error_code error;
+  const fs::path file = fs::weakly_canonical(path, error);
+  int count = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd", error))
+    if (fs::read_symlink(entry.path(), error) == file) ++count;
+  return count;
+}
+
+// Where folders cannot be locked (some network file systems) the lock file
+// alone is the lock. A window that waits for it while a cleaner removes it
+// must not take the removed file's lock once its holder lets go: a third
+// window has locked the new file at the path meanwhile, and the two would
+// save at once.
+TEST_F(SharingEdges, WithoutAFolderLockARemovedLockFileLetsNoTwoWindowsIn) {
+  fs::create_directories(storage.Dir());
+  const fs::path path = storage.File(kLockFileName);
+  using Folder = FileLock::Folder;
+  FileLock holder(Folder::kNotLocked), waiter(Folder::kNotLocked), third(Folder::kNotLocked);
+  ASSERT_TRUE(holder.Lock(path, 0)) << SDL_GetError();
+  std::atomic<bool> thirdHolds = true;
+  bool locked = false;
+  bool whileThirdHeld = false;
+  std::thread waiting([&] {
+    locked = waiter.Lock(path, 10000);
+    whileThirdHeld = thirdHolds;
+  });
+  // The waiter has the lock file open and waits for its lock.
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (DescriptorsOpenOn(path) < 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(1ms);
+  EXPECT_EQ(DescriptorsOpenOn(path), 2);
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  ASSERT_TRUE(third.Lock(path, 0)) << SDL_GetError();
+  holder.Unlock();
+  // The waiter would take the removed file's lock within a millisecond or
+  // two; it is given far longer.
+  std::this_thread::sleep_for(300ms);
+  thirdHolds = false;
+  third.Unlock();
+  waiting.join();
+  EXPECT_TRUE(locked) << "once the third let go";
+  EXPECT_FALSE(whileThirdHeld) << "two windows held the lock at once";
+}
+
 // A lock file that another user made is ours to read only: it is locked all
 // the same, and the save goes ahead.
 TEST_F(SharingEdges, AnotherUsersLockFileIsLockedReadOnly) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the child as another user";
+  if (!CanRunAsAnotherUser()) GTEST_SKIP() << "needs root to run the child as another user";
   ASSERT_TRUE(HandStorageToNobody(storage));
   storage.Write(kSampleFileName, "1 3050 1 Gold\n");
-  ASSERT_EQ(chown(storage.File(kSampleFileName).c_str(), 65534, 65534), 0);
+  ASSERT_TRUE(GiveToNobody(storage.File(kSampleFileName)));
   storage.Write(kLockFileName, "");
   fs::permissions(storage.File(kLockFileName), fs::perms(0644));  // root's
 

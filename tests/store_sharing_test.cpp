@@ -2,14 +2,6 @@
 // read, written or replaced: SampleFileSync on real files in a temporary user
 // storage, and a second process (tests/sample_file_child.cpp) where another
 // user or a kill is needed.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -28,14 +20,17 @@
 #include "capture.h"
 #include "child_process.h"
 #include "database.h"
+#include "file_replacement.h"
 #include "sample_file.h"
 #include "sample_file_sync.h"
 #include "sample_file_window.h"
 #include "sample_merge.h"
 #include "samples.h"
+#include "small_file_system.h"
 #include "storage_location.h"
 #include "store_expectations.h"
 #include "temp_user_storage.h"
+#include "utf8_path.h"
 
 namespace lithona::test {
 namespace {
@@ -46,22 +41,6 @@ namespace fs = std::filesystem;
 // captured.
 class SharedFile : public ::testing::Test {
  protected:
-  // A 64 KiB tmpfs mounted over the storage's folders while it lives, for
-  // saves that run out of room. Mounting needs root.
-  struct SmallFileSystem {
-    explicit SmallFileSystem(const fs::path& at) : at(at) {
-      fs::create_directories(at);
-      mounted = mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k") == 0;
-      error = mounted ? 0 : errno;
-    }
-    ~SmallFileSystem() {
-      if (mounted) umount2(at.c_str(), MNT_DETACH);
-    }
-    fs::path at;
-    bool mounted = false;
-    int error = 0;
-  };
-
   TempUserStorage storage;
   CaptureSdlLog log;
   CaptureStderr traces;
@@ -179,16 +158,18 @@ TEST_F(SharedFile, RecordingAppendsOnlyOntoTheVersionThisWindowKnows) {
     fs::permissions(file, fs::perms(0640));
     Window window;
     if (c.meanwhile) c.meanwhile();
-    struct stat before {};
-    const bool existed = stat(file.c_str(), &before) == 0;
+    FileStamp before;
+    ASSERT_TRUE(StampFile(Utf8(file), before)) << SDL_GetError();
+    const bool existed = before.exists;
     const std::string old = storage.Read(kSampleFileName);
 
     ASSERT_TRUE(window.RecordAndAppend({2, 6100, 2, "Gold"})) << SDL_GetError();
-    struct stat after {};
-    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    FileStamp after;
+    ASSERT_TRUE(StampFile(Utf8(file), after)) << SDL_GetError();
+    ASSERT_TRUE(after.exists);
     if (c.appended) {
       EXPECT_EQ(storage.Read(kSampleFileName), old + added);
-      EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+      EXPECT_EQ(after.inode, before.inode) << "the file was replaced";
     }
     const std::map<uint64_t, Sample> known = {
         {1, {1, 3050, 1, "Gold"}}, {2, {2, 6100, 2, "Gold"}}, {3, {3, 100, 1, "Tin"}}};
@@ -199,7 +180,7 @@ TEST_F(SharedFile, RecordingAppendsOnlyOntoTheVersionThisWindowKnows) {
     EXPECT_EQ(Ordered(window.store.samples), expected);
     EXPECT_EQ(storage.Read(kSampleFileName).back(), '\n');
     if (existed) {
-      EXPECT_EQ(after.st_mode & 07777, 0640u) << "permission bits changed";
+      EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640)) << "permission bits changed";
     }
     EXPECT_EQ(fs::is_symlink(storage.File(kSampleFileName)), c.linked);
     EXPECT_TRUE(storage.TemporaryFiles().empty());
@@ -338,18 +319,21 @@ TEST_F(SharedFile, ASaveKeepsTheFilesIdentity) {
 TEST_F(SharedFile, StaleTemporaryFilesAreRemoved) {
   storage.Write(kTemporaryFileName, "half a line of a killed sa");
   storage.Write(std::string(kTemporaryFileName) + "-99999-1", "half a line of a killed sa");
+  storage.Write(TemporaryFileName(kSampleFileName, 99999, 1), "half a line of a killed sa");
+  // Another file's, whose writer may be at work: not this file's to remove.
+  const std::string others = TemporaryFileName("friend.txt", 99999, 1);
+  storage.Write(others, "half a line");
   Window window;
   window.Record({2, 6100, 2, "Gold"});
   ASSERT_TRUE(window.sync.Save(window.store)) << SDL_GetError();
   EXPECT_EQ(storage.Read(kSampleFileName), "2 6100 2 Gold\n");
-  EXPECT_TRUE(storage.TemporaryFiles().empty());
+  EXPECT_EQ(storage.TemporaryFiles(), std::vector<std::string>{others});
 }
 
 // A small file system of its own, mounted by the test, filled up.
 TEST_F(SharedFile, AFullFileSystemKeepsTheOldFile) {
   const SmallFileSystem small(storage.Root() / kStorageOrganization);
-  if (!small.mounted)
-    GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(small.error) << "); this test needs root";
+  if (!small.Mounted()) GTEST_SKIP() << small.Why();
 
   storage.Write(kSampleFileName, "1 3050 1 Gold\n");
   const std::string before = storage.Read(kSampleFileName);
@@ -378,8 +362,7 @@ TEST_F(SharedFile, AFullFileSystemKeepsTheOldFile) {
 // follows fails as well, keeping the file.
 TEST_F(SharedFile, AnAppendCutShortByAFullFileSystemLeavesNoPartOfTheLine) {
   const SmallFileSystem small(storage.Root() / kStorageOrganization);
-  if (!small.mounted)
-    GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(small.error) << "); this test needs root";
+  if (!small.Mounted()) GTEST_SKIP() << small.Why();
 
   // A file 10 bytes short of a whole page: the first 10 bytes of the next
   // line fit, the rest needs a page the full file system does not have.
@@ -407,7 +390,7 @@ TEST_F(SharedFile, AnAppendCutShortByAFullFileSystemLeavesNoPartOfTheLine) {
 // when the user could write it; readable but not writable, the save is
 // refused as read-only.
 TEST_F(SharedFile, AnotherUsersFileIsKept) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the child as another user";
+  if (!CanRunAsAnotherUser()) GTEST_SKIP() << "needs root to run the child as another user";
   ASSERT_TRUE(HandStorageToNobody(storage));
   struct Case {
     fs::perms mode;
@@ -452,7 +435,7 @@ TEST_F(SharedFile, KilledInTheMiddleOfSavesNothingAcknowledgedIsLost) {
   int kills = 0;
   while (kills < 40 && std::chrono::steady_clock::now() < deadline) {
     ChildProcess child = StartChild({LITHONA_SAMPLE_FILE_CHILD, "save-loop"});
-    ASSERT_GT(child.pid, 0);
+    ASSERT_TRUE(child.Started());
     std::this_thread::sleep_for(std::chrono::microseconds(20000 + random() % 200000));
     Kill(child);
     ++kills;

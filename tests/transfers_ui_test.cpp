@@ -159,6 +159,19 @@ TEST_F(Transfers, AFileThatCannotBeWrittenIsSaidAndNothingIsLeftBehind) {
   EXPECT_FALSE(fs::exists(out.parent_path()));
 }
 
+// Window B's sample in the file is not written over by this window's older
+// samples: an export onto the sample file is refused.
+TEST_F(Transfers, ExportOntoTheSampleFileIsRefusedAndTheFileKept) {
+  ui.AddSamples({kGold});
+  const std::string stored = ui.storage.Read(kSampleFileName) + "6600000200000002 4000 1 Iron\n";
+  ui.storage.Write(kSampleFileName, stored);
+  dialog.path = ui.storage.File(kSampleFileName).string();
+  Press("Export...");
+  EXPECT_TRUE(ui.Shows("data.txt: not written (it is Lithona's own sample file; pick another name)"))
+      << ui.Texts();
+  EXPECT_EQ(ui.storage.Read(kSampleFileName), stored);
+}
+
 TEST_F(Transfers, ExportWaitsForASample) {
   Press("Export...");
   EXPECT_TRUE(dialog.kinds.empty());

@@ -1,11 +1,13 @@
-// The window's own move by its title bar, and whether a remembered position
-// can still be used: the engine's rules, without a window.
+// The window's own move by its title bar and resize by its border, and
+// whether a remembered position can still be used: the engine's rules,
+// without a window.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
 #include "title_bar_drag.h"
+#include "window_edge_drag.h"
 #include "window_placement.h"
 
 namespace lithona::test {
@@ -88,6 +90,126 @@ TEST(TitleBarDrag, TheThresholdIsADistanceInAnyDirection) {
   drag.Press({100, 10}, {0, 0});
   EXPECT_FALSE(drag.Follow({105, 15}));
   EXPECT_TRUE(drag.Follow({106, 16}));
+}
+
+TEST(WindowEdge, APressWithinTheBorderResizesFromThatEdgeAndNearACornerFromTheCorner) {
+  // A 480x700 window, a border of 4 and corners of 16.
+  struct Case {
+    SDL_Point point;
+    SDL_HitTestResult area;
+  };
+  const Case cases[] = {
+      {{240, 0}, SDL_HITTEST_RESIZE_TOP},
+      {{240, 3}, SDL_HITTEST_RESIZE_TOP},
+      {{240, 4}, SDL_HITTEST_NORMAL},
+      {{240, 699}, SDL_HITTEST_RESIZE_BOTTOM},
+      {{240, 696}, SDL_HITTEST_RESIZE_BOTTOM},
+      {{240, 695}, SDL_HITTEST_NORMAL},
+      {{0, 350}, SDL_HITTEST_RESIZE_LEFT},
+      {{479, 350}, SDL_HITTEST_RESIZE_RIGHT},
+      {{475, 350}, SDL_HITTEST_NORMAL},
+      {{0, 0}, SDL_HITTEST_RESIZE_TOPLEFT},
+      {{15, 2}, SDL_HITTEST_RESIZE_TOPLEFT},
+      {{16, 2}, SDL_HITTEST_RESIZE_TOP},  // past the corner
+      {{2, 15}, SDL_HITTEST_RESIZE_TOPLEFT},
+      {{2, 16}, SDL_HITTEST_RESIZE_LEFT},
+      {{470, 1}, SDL_HITTEST_RESIZE_TOPRIGHT},
+      {{478, 10}, SDL_HITTEST_RESIZE_TOPRIGHT},
+      {{1, 690}, SDL_HITTEST_RESIZE_BOTTOMLEFT},
+      {{10, 698}, SDL_HITTEST_RESIZE_BOTTOMLEFT},
+      {{479, 699}, SDL_HITTEST_RESIZE_BOTTOMRIGHT},
+      {{465, 697}, SDL_HITTEST_RESIZE_BOTTOMRIGHT},
+      {{-1, 350}, SDL_HITTEST_NORMAL},
+      {{480, 350}, SDL_HITTEST_NORMAL},  // outside
+      {{240, 700}, SDL_HITTEST_NORMAL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
+    EXPECT_EQ(ResizeArea(c.point, {480, 700}, 4.0f, 16.0f), c.area);
+  }
+  // At a scale of 2 the border is 8 wide.
+  EXPECT_EQ(ResizeArea({953, 700}, {960, 1400}, 8.0f, 32.0f), SDL_HITTEST_RESIZE_RIGHT);
+  EXPECT_EQ(ResizeArea({951, 700}, {960, 1400}, 8.0f, 32.0f), SDL_HITTEST_NORMAL);
+}
+
+TEST(WindowEdge, TheEdgesPressedFollowThePointerTheOthersStayAndTheMinimumHolds) {
+  // The window at (300, 200), 480x700 and no smaller; the press at (x, y)
+  // of the screen, the pointer then moved by (+50, +80).
+  const SDL_Rect window{300, 200, 480, 700};
+  const SDL_Point minimum{480, 700};
+  struct Case {
+    SDL_HitTestResult edge;
+    SDL_FPoint moved;
+    std::optional<SDL_Rect> to;
+  };
+  const Case cases[] = {
+      {SDL_HITTEST_RESIZE_RIGHT, {50, 80}, SDL_Rect{300, 200, 530, 700}},
+      {SDL_HITTEST_RESIZE_BOTTOM, {50, 80}, SDL_Rect{300, 200, 480, 780}},
+      {SDL_HITTEST_RESIZE_BOTTOMRIGHT, {50, 80}, SDL_Rect{300, 200, 530, 780}},
+      {SDL_HITTEST_RESIZE_LEFT, {-50, 80}, SDL_Rect{250, 200, 530, 700}},
+      {SDL_HITTEST_RESIZE_TOP, {50, -80}, SDL_Rect{300, 120, 480, 780}},
+      {SDL_HITTEST_RESIZE_TOPLEFT, {-50, -80}, SDL_Rect{250, 120, 530, 780}},
+      {SDL_HITTEST_RESIZE_TOPRIGHT, {50, -80}, SDL_Rect{300, 120, 530, 780}},
+      {SDL_HITTEST_RESIZE_BOTTOMLEFT, {-50, 80}, SDL_Rect{250, 200, 530, 780}},
+      // Inward, below the minimum: the edge stops there, the far one stays.
+      {SDL_HITTEST_RESIZE_RIGHT, {-50, 0}, std::nullopt},
+      {SDL_HITTEST_RESIZE_LEFT, {50, 0}, std::nullopt},
+      {SDL_HITTEST_RESIZE_TOPLEFT, {50, 80}, std::nullopt},
+      {SDL_HITTEST_RESIZE_BOTTOMLEFT, {50, 80}, SDL_Rect{300, 200, 480, 780}},
+      // A press that is no resize starts nothing.
+      {SDL_HITTEST_DRAGGABLE, {50, 80}, std::nullopt},
+      {SDL_HITTEST_NORMAL, {50, 80}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.edge << " by " << c.moved.x << "," << c.moved.y);
+    WindowEdgeDrag drag;
+    drag.Press(c.edge, {600, 500}, window, minimum);
+    const std::optional<SDL_Rect> to = drag.Follow({600 + c.moved.x, 500 + c.moved.y});
+    ASSERT_EQ(to.has_value(), c.to.has_value());
+    if (to) {
+      EXPECT_TRUE(SDL_RectsEqual(&*to, &*c.to)) << to->x << "," << to->y << " " << to->w << "x" << to->h;
+    }
+  }
+}
+
+TEST(WindowEdge, AGrownWindowShrinksBackToTheMinimumAndNoFurtherAndTheReleaseEndsIt) {
+  WindowEdgeDrag drag;
+  drag.Press(SDL_HITTEST_RESIZE_LEFT, {300, 500}, {300, 200, 480, 700}, {480, 700});
+  EXPECT_TRUE(drag.MovesCorner());
+  EXPECT_FALSE(drag.Follow({300, 520})) << "along the edge: nothing changes";
+  ASSERT_TRUE(drag.Follow({200, 500}));
+  const std::optional<SDL_Rect> back = drag.Follow({400, 500});  // past where it was pressed
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->x, 300);
+  EXPECT_EQ(back->w, 480);
+  EXPECT_FALSE(drag.Follow({420, 500})) << "already at the minimum";
+  drag.Release();
+  EXPECT_EQ(drag.Edge(), SDL_HITTEST_NORMAL);
+  EXPECT_FALSE(drag.Follow({100, 500}));
+  drag.Press(SDL_HITTEST_RESIZE_BOTTOM, {300, 900}, {300, 200, 480, 700}, {480, 700});
+  EXPECT_FALSE(drag.MovesCorner());
+}
+
+TEST(WindowPlacement, ASizeIsCutToTheUsableAreaButNeverBelowTheMinimum) {
+  const SDL_Rect usable{0, 24, 1280, 1000};
+  struct Case {
+    SDL_Point size;
+    SDL_Point fits;
+  };
+  const Case cases[] = {
+      {{600, 900}, {600, 900}},
+      {{2000, 900}, {1280, 900}},
+      {{600, 1200}, {600, 1000}},
+      {{300, 300}, {480, 700}},  // smaller than the minimum
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size.x << "x" << c.size.y);
+    const SDL_Point fits = SizeWithin(c.size, {480, 700}, usable);
+    EXPECT_TRUE(fits == c.fits) << fits.x << "x" << fits.y;
+  }
+  // A display smaller than the minimum: the minimum still.
+  const SDL_Point small = SizeWithin({900, 900}, {480, 700}, SDL_Rect{0, 0, 400, 600});
+  EXPECT_TRUE((small == SDL_Point{480, 700}));
 }
 
 TEST(WindowPlacement, ARememberedPositionIsUsedOnlyWhereItsTopEdgeCanBeGrabbed) {

@@ -10,7 +10,7 @@ build=${1:?usage: tools/fuzz.sh BUILD SECONDS}
 seconds=${2:?usage: tools/fuzz.sh BUILD SECONDS}
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-for target in sample_record sample_file; do
+for target in sample_record sample_file sample_merge; do
   work=$build/corpus/$target
   mkdir -p "$work" "$build/artifacts"
   echo "fuzz: $target for ${seconds}s"

@@ -3,7 +3,8 @@
 # panel with its list of a dozen learned materials, one material's view, two
 # results, a marked count, a closest miss and the list sorted by name and
 # filtered, with samples seeded in a temporary store; then the first result
-# again on a display of scale 2.
+# again on a display of scale 2; and last a window made larger by its
+# corner, with an import's report.
 #
 #   tools/screenshots.sh [BUILD_DIR]     (default: build; writes docs/*.png)
 set -euo pipefail
@@ -101,3 +102,20 @@ kill $app
 start_program 2
 xdotool key --delay 60 9 1 6 5
 shot result-scale2.png
+kill $app
+
+# A window made larger by its bottom-right corner: the list shows every
+# material. A friend's file named on the command line leaves its report,
+# with the cross that closes it.
+rm -f "$work/.display"
+start_display 800x1000 || { echo "Xvfb did not start" >&2; exit 1; }
+printf '%s 8120 2 Stileron\n%s 4061 1 Stileron\n' "$(id 3 20)" "$(id 3 21)" >"$work/friend.txt"
+(cd "$work/cwd" && exec "$program" "$work/friend.txt") 2>"$work/log" &
+app=$!
+track $app
+wait_for 10 find_window Lithona || { echo "no window" >&2; exit 1; }
+sleep 0.5
+xdotool mousemove --window "$window" 478 698 sleep 0.2 mousedown 1 sleep 0.2
+for _ in 1 2 3 4; do xdotool mousemove_relative -- 20 60 sleep 0.1; done
+xdotool mouseup 1 sleep 0.3 mousemove --window "$window" 300 850 # below the rows
+shot resized.png

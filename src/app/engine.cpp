@@ -40,8 +40,11 @@ bool Engine::Start(const WindowPlacement& placement) {
   // tell the window from the renderer. No frame of its own: the UI window's
   // title bar, with its close button, takes the place of the system's. Where
   // the platform scales window coordinates (Wayland), the back buffer gets
-  // the display's pixels instead of being stretched.
-  SDL_WindowFlags flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIGH_PIXEL_DENSITY | SDL_WINDOW_HIDDEN;
+  // the display's pixels instead of being stretched. Resizable, though
+  // borderless: from its own border (HitArea), where the window manager or
+  // compositor must allow it.
+  SDL_WindowFlags flags =
+      SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY | SDL_WINDOW_HIDDEN;
   if (placement.alwaysOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   // A remembered position is given at creation, so that the window manager
   // places the window there from the start instead of moving it after; one
@@ -62,12 +65,16 @@ bool Engine::Start(const WindowPlacement& placement) {
   window = SDL_CreateWindowWithProperties(properties);
   SDL_DestroyProperties(properties);
   if (!window) return Fail("Unable to create the window");
+  // What the UI was laid out for is the least it gets.
+  SDL_SetWindowMinimumSize(window, width, height);
   renderer = SDL_CreateRenderer(window, nullptr);
   if (!renderer) return Fail("Unable to create the renderer");
   SDL_SetRenderVSync(renderer, 1);
-  // A Wayland compositor places windows itself and moves one only when
-  // asked at a press; elsewhere the program moves its window
-  // (FollowTitleBarDrag).
+  // A Wayland compositor places windows itself and moves or resizes one
+  // only when asked at a press; elsewhere the program moves and resizes its
+  // window (FollowTitleBarDrag, FollowEdgeDrag): on X11 the hit test's
+  // request reaches no one without a window manager, and reached openbox
+  // only after a quick press had ended.
   movedByCompositor_ = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
   if (movedByCompositor_) SDL_SetWindowHitTest(window, &Engine::HitTest, this);
 
@@ -78,13 +85,25 @@ bool Engine::Start(const WindowPlacement& placement) {
   ImGui_ImplSDLRenderer3_Init(renderer);
   uiStarted_ = true;
   FollowDisplayScale();
-  // Grown by the display's scale, the window may again reach off the
-  // display: moved onto it once more.
-  if (at && scale != 1.0f) {
+  if (placement.size) {
+    SDL_Point size{static_cast<int>(std::lround(static_cast<float>(placement.size->x) * scale)),
+                   static_cast<int>(std::lround(static_cast<float>(placement.size->y) * scale))};
+    SDL_Rect usable;
+    if (!SDL_GetDisplayUsableBounds(SDL_GetDisplayForWindow(window), &usable))
+      usable = {0, 0, size.x, size.y};
+    size = SizeWithin(size, MinimumSize(), usable);
+    width = size.x;
+    height = size.y;
+    SDL_SetWindowSize(window, width, height);
+  }
+  // Grown by the display's scale or to the remembered size, the window may
+  // again reach off the display: moved onto it once more.
+  const bool resized = scale != 1.0f || placement.size;
+  if (at && resized) {
     at = KeptOnDisplay(*at, {width, height}, DisplayBounds());
     SDL_SetWindowPosition(window, at->x, at->y);
-  } else if (!at && scale != 1.0f) {
-    // Placed as a window of the scaled size would have been: centred.
+  } else if (!at && resized) {
+    // Placed as a window of that size would have been: centred.
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
   SDL_ShowWindow(window);
@@ -122,9 +141,17 @@ void Engine::FollowDisplayScale() {
   // Hundredths: a density of 1.5 that comes out as 1.4999 is still 1.5.
   float wanted = std::round(displayScale / density * 100.0f) / 100.0f;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(SDL_GetDisplayForWindow(window), &usable))
-    wanted = FitScale(wanted, usable, baseWidth, baseHeight);
-  if (wanted != scale) UseScale(wanted);
+  const bool knowsUsable = SDL_GetDisplayUsableBounds(SDL_GetDisplayForWindow(window), &usable);
+  if (knowsUsable) wanted = FitScale(wanted, usable, baseWidth, baseHeight);
+  if (wanted == scale) return;
+  UseScale(wanted);
+  // A window the user made larger may now be larger than the display.
+  if (!knowsUsable) return;
+  const SDL_Point fits = SizeWithin(SDL_Point{width, height}, MinimumSize(), usable);
+  if (fits.x == width && fits.y == height) return;
+  width = fits.x;
+  height = fits.y;
+  SDL_SetWindowSize(window, width, height);
 }
 
 float Engine::FitScale(float wanted, const SDL_Rect& usable, int32_t baseWidth, int32_t baseHeight) {
@@ -136,9 +163,12 @@ float Engine::FitScale(float wanted, const SDL_Rect& usable, int32_t baseWidth, 
 }
 
 void Engine::UseScale(float uiScale) {
+  const float grown = uiScale / scale;
   scale = uiScale;
-  width = static_cast<int32_t>(std::lround(static_cast<float>(baseWidth) * uiScale));
-  height = static_cast<int32_t>(std::lround(static_cast<float>(baseHeight) * uiScale));
+  const SDL_Point minimum = MinimumSize();
+  width = std::max(minimum.x, static_cast<int32_t>(std::lround(static_cast<float>(width) * grown)));
+  height = std::max(minimum.y, static_cast<int32_t>(std::lround(static_cast<float>(height) * grown)));
+  SDL_SetWindowMinimumSize(window, minimum.x, minimum.y);
   SDL_SetWindowSize(window, width, height);
 
   // Sizes scale once, from a fresh style: scaling the current one again
@@ -149,6 +179,11 @@ void Engine::UseScale(float uiScale) {
   style.FontScaleDpi = uiScale;
   style.FontSizeBase = ImGui::GetStyle().FontSizeBase;
   ImGui::GetStyle() = style;
+}
+
+SDL_Point Engine::MinimumSize() const {
+  return SDL_Point{static_cast<int>(std::lround(static_cast<float>(baseWidth) * scale)),
+                   static_cast<int>(std::lround(static_cast<float>(baseHeight) * scale))};
 }
 
 double Engine::CaretBlinkDelay() {
@@ -165,11 +200,44 @@ double Engine::CaretBlinkDelay() {
   return phase < kShown ? kShown - phase : kPeriod - phase;
 }
 
+void Engine::NoteWhereTheKeysGo() {
+  // As ImGui::NewFrame decides it, from the state the frame left: an item
+  // still active (a field being edited) or a modal window open, unless the
+  // frame asked otherwise (SetNextFrameWantCaptureKeyboard).
+  ImGuiContext& g = *ImGui::GetCurrentContext();
+  ImGuiIO& io = g.IO;
+  bool wanted = false;
+  if ((io.ConfigFlags & ImGuiConfigFlags_NoKeyboard) == 0) {
+    // An active item the frame no longer drew is let go as the next begins.
+    const bool active = g.ActiveId != 0 && g.ActiveIdIsAlive == g.ActiveId;
+    const bool navigating = io.NavActive && (io.ConfigFlags & ImGuiConfigFlags_NavEnableKeyboard) != 0 &&
+                            io.ConfigNavCaptureKeyboard;
+    wanted = active || ImGui::GetTopMostPopupModal() != nullptr || navigating;
+  }
+  if (g.WantCaptureKeyboardNextFrame != -1) wanted = g.WantCaptureKeyboardNextFrame != 0;
+  io.WantCaptureKeyboard = wanted;
+}
+
+bool Engine::MayMoveTheKeyboard(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_EVENT_MOUSE_BUTTON_DOWN:
+    case SDL_EVENT_MOUSE_BUTTON_UP:
+      return true;
+    case SDL_EVENT_KEY_DOWN:
+      return ImGui::GetIO().WantCaptureKeyboard;
+    default:
+      return false;
+  }
+}
+
 SDL_HitTestResult Engine::HitTest(SDL_Window*, const SDL_Point* point, void* data) {
   return static_cast<const Engine*>(data)->HitArea(*point);
 }
 
 SDL_HitTestResult Engine::HitArea(const SDL_Point& point) const {
+  const SDL_HitTestResult edge =
+      ResizeArea(point, SDL_Point{width, height}, kResizeBorder * scale, kResizeCorner * scale);
+  if (edge != SDL_HITTEST_NORMAL) return edge;
   const bool onBar = point.y >= 0 && point.y < titleBarHeight;
   const bool onButtons = static_cast<float>(point.x) >= titleButtonsLeft;
   return onBar && !onButtons ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
@@ -189,21 +257,16 @@ void Engine::EndTitleBar(const ImVec2& contentsStart) {
 
 void Engine::FollowTitleBarDrag(const SDL_Event& event) {
   if (movedByCompositor_) return;
-  const auto pointer = [] {
-    // The pointer on the screen, as the display server has it now: the
-    // window-relative position of an event queued before the window last
-    // moved would be off by that move.
-    SDL_FPoint at{};
-    SDL_GetGlobalMouseState(&at.x, &at.y);
-    return at;
-  };
   switch (event.type) {
     case SDL_EVENT_MOUSE_BUTTON_DOWN: {
       const SDL_Point at{static_cast<int>(event.button.x), static_cast<int>(event.button.y)};
       if (event.button.button != SDL_BUTTON_LEFT || HitArea(at) != SDL_HITTEST_DRAGGABLE) return;
       // Where the window is, from where the press was in it: SDL's own
-      // record of the position can lag behind the window manager's.
-      const SDL_FPoint on = pointer();
+      // record of the position can lag behind the window manager's. The
+      // pointer is read on the screen throughout: the window-relative
+      // position of an event queued before the window last moved would be
+      // off by that move.
+      const SDL_FPoint on = pointerOnScreen();
       drag_.threshold = kDragThreshold * scale;
       drag_.Press(on, SDL_Point{static_cast<int>(std::lround(on.x - event.button.x)),
                                 static_cast<int>(std::lround(on.y - event.button.y))});
@@ -214,8 +277,8 @@ void Engine::FollowTitleBarDrag(const SDL_Event& event) {
       // move as well.
       if ((event.motion.state & SDL_BUTTON_LMASK) == 0) {
         drag_.Release();
-      } else if (const std::optional<SDL_Point> to = drag_.Follow(pointer())) {
-        SDL_SetWindowPosition(window, to->x, to->y);
+      } else if (const std::optional<SDL_Point> to = drag_.Follow(pointerOnScreen())) {
+        moveWindow(*to);
       }
       return;
     case SDL_EVENT_MOUSE_BUTTON_UP:
@@ -224,6 +287,73 @@ void Engine::FollowTitleBarDrag(const SDL_Event& event) {
     default:  // the focus went elsewhere
       drag_.Release();
       return;
+  }
+}
+
+bool Engine::FollowEdgeDrag(const SDL_Event& event) {
+  if (movedByCompositor_) return false;
+  switch (event.type) {
+    case SDL_EVENT_MOUSE_BUTTON_DOWN: {
+      if (event.button.button != SDL_BUTTON_LEFT) return false;
+      const SDL_HitTestResult edge = HitArea(SDL_Point{static_cast<int>(std::floor(event.button.x)),
+                                                       static_cast<int>(std::floor(event.button.y))});
+      if (edge < SDL_HITTEST_RESIZE_TOPLEFT || edge > SDL_HITTEST_RESIZE_LEFT) return false;
+      // Where the window is, from where the press was in it, as for a move.
+      const SDL_FPoint on = pointerOnScreen();
+      const SDL_Rect now{static_cast<int>(std::lround(on.x - event.button.x)),
+                         static_cast<int>(std::lround(on.y - event.button.y)), width, height};
+      edgeDrag_.Press(edge, on, now, MinimumSize());
+      return true;
+    }
+    case SDL_EVENT_MOUSE_MOTION:
+      if (edgeDrag_.Edge() == SDL_HITTEST_NORMAL) return false;
+      if ((event.motion.state & SDL_BUTTON_LMASK) == 0) {
+        edgeDrag_.Release();  // released over another window
+      } else if (const std::optional<SDL_Rect> to = edgeDrag_.Follow(pointerOnScreen())) {
+        // The window manager's record of the position is left alone unless
+        // the corner moves.
+        if (edgeDrag_.MovesCorner()) SDL_SetWindowPosition(window, to->x, to->y);
+        SDL_SetWindowSize(window, to->w, to->h);
+      }
+      return false;
+    case SDL_EVENT_MOUSE_BUTTON_UP:
+      if (event.button.button != SDL_BUTTON_LEFT || edgeDrag_.Edge() == SDL_HITTEST_NORMAL) return false;
+      edgeDrag_.Release();
+      return true;
+    case SDL_EVENT_WINDOW_FOCUS_LOST:
+      edgeDrag_.Release();
+      return false;
+    default:
+      return false;
+  }
+}
+
+void Engine::ShowResizeCursor() const {
+  SDL_HitTestResult edge = edgeDrag_.Edge();
+  if (edge == SDL_HITTEST_NORMAL && !drag_.Moving() && !ImGui::IsAnyItemActive() &&
+      ImGui::IsMousePosValid()) {
+    const ImVec2 at = ImGui::GetMousePos();
+    edge = HitArea(SDL_Point{static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y))});
+  }
+  switch (edge) {
+    case SDL_HITTEST_RESIZE_TOPLEFT:
+    case SDL_HITTEST_RESIZE_BOTTOMRIGHT:
+      ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeNWSE);
+      break;
+    case SDL_HITTEST_RESIZE_TOPRIGHT:
+    case SDL_HITTEST_RESIZE_BOTTOMLEFT:
+      ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeNESW);
+      break;
+    case SDL_HITTEST_RESIZE_TOP:
+    case SDL_HITTEST_RESIZE_BOTTOM:
+      ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeNS);
+      break;
+    case SDL_HITTEST_RESIZE_LEFT:
+    case SDL_HITTEST_RESIZE_RIGHT:
+      ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+      break;
+    default:
+      break;
   }
 }
 

@@ -14,15 +14,16 @@
 
 #include "application.h"
 #include "title_bar_drag.h"
+#include "window_edge_drag.h"
 #include "window_placement.h"
 
 namespace lithona {
 
 // Owns the platform library, the borderless window, its renderer and the UI
 // context with its two backends, and runs the event and frame loop. It keeps
-// quitting, resizing, the display's scale, the UI window with its title bar
-// and close button, and the pacing of frames; what the events and the
-// window's contents mean is the application's.
+// quitting, moving and resizing the window, the display's scale, the UI
+// window with its title bar and close button, and the pacing of frames; what
+// the events and the window's contents mean is the application's.
 class Engine {
  public:
   // Starts the video subsystem, creates the window and its renderer and the
@@ -31,7 +32,10 @@ class Engine {
   // false: the caller must not run the loop. The window opens where
   // `placement` says when its title bar would be on a display
   // (GraspableOnADisplay), else where the system puts it, and stays above
-  // other windows when `placement` asks.
+  // other windows when `placement` asks. The user can resize it from its
+  // edges and corners, never below `width` by `height` at the display's
+  // scale; it opens at `placement`'s size where there is one, cut to the
+  // display's usable area but not below that.
   Engine(std::string title, int32_t width, int32_t height, const WindowPlacement& placement = {});
   ~Engine();
   Engine(const Engine&) = delete;
@@ -48,10 +52,13 @@ class Engine {
   template <Application App>
   void Run(App& app);
 
-  // Handles every pending event: each goes to Dear ImGui's platform backend,
+  // Handles the pending events: each goes to Dear ImGui's platform backend,
   // then to the engine's own concerns (quit, resize, display scale, a drag
-  // of the title bar), then to `app.HandleEvent`. Returns whether there was
-  // any event.
+  // of the title bar), then to `app.HandleEvent`; but the press on the
+  // window's border that starts a resize, and its release, are the engine's
+  // alone (FollowEdgeDrag). An event that may move the keyboard
+  // (MayMoveTheKeyboard) is the last before the next frame, which settles
+  // where the keys behind it go. Returns whether there was any event.
   template <Application App>
   bool HandleEvents(App& app);
 
@@ -64,7 +71,9 @@ class Engine {
   // Builds, renders and presents one frame: the full-window UI window with
   // the application's title-bar buttons (`app.RenderTitleBar`) and
   // `app.RenderContents()` inside, after advancing `app.elapsed` by the time
-  // since the last frame and setting `app.scale`.
+  // since the last frame and setting `app.scale`. Then Dear ImGui's
+  // WantCaptureKeyboard says where the frame left the keyboard
+  // (NoteWhereTheKeysGo).
   template <Application App>
   void DrawFrame(App& app);
 
@@ -74,11 +83,16 @@ class Engine {
   // area.
   void FollowDisplayScale();
 
-  // Draws the UI `uiScale` times its size at a scale of 1: the window
-  // becomes that many times its base size, the style is rebuilt from a fresh
-  // dark style with its sizes scaled, and the font is rasterised at that many
-  // times its size (sharp, not stretched).
+  // Draws the UI `uiScale` times its size at a scale of 1: the window keeps
+  // its size relative to the UI (its base size times `uiScale` unless the
+  // user made it larger) and may not get smaller than its base size times
+  // `uiScale`; the style is rebuilt from a fresh dark style with its sizes
+  // scaled, and the font is rasterised at that many times its size (sharp,
+  // not stretched).
   void UseScale(float uiScale);
+
+  // The smallest the window may be: its base size at the current scale.
+  SDL_Point MinimumSize() const;
 
   // The largest scale up to `wanted` at which a window of `baseWidth` by
   // `baseHeight` at that scale fits in `usable`.
@@ -88,9 +102,23 @@ class Engine {
   // infinity when no field is being edited.
   static double CaretBlinkDelay();
 
-  // Whether a press at `point` (window coordinates) on the window starts a
-  // move: on the UI window's title bar, except over the buttons at its right
-  // end (the application's and the close button).
+  // Sets Dear ImGui's WantCaptureKeyboard as the frame just drawn left the
+  // keyboard. Dear ImGui sets it as a frame begins, before the frame's items
+  // take the keyboard or let it go: the keys that arrive before the next
+  // frame would go by the frame before, and a digit typed just after Enter
+  // left a field would reach neither the field nor the application.
+  static void NoteWhereTheKeysGo();
+
+  // Whether `event` may give the keyboard to another field or back to the
+  // application: a mouse button, or a key while Dear ImGui has the keyboard
+  // (Enter or Escape leaving a field).
+  static bool MayMoveTheKeyboard(const SDL_Event& event);
+
+  // What a press at `point` (window coordinates) on the window starts: a
+  // resize within kResizeBorder of an edge (ResizeArea: a corner within
+  // kResizeCorner of it); elsewhere a move on the UI window's title bar,
+  // except over the buttons at its right end (the application's and the
+  // close button).
   SDL_HitTestResult HitArea(const SDL_Point& point) const;
 
   // Moves the window with the pointer once a press on the title bar has
@@ -99,6 +127,13 @@ class Engine {
   // its window (Wayland), the compositor moves it instead, asked through
   // SDL's hit test at the press, and this does nothing.
   void FollowTitleBarDrag(const SDL_Event& event);
+
+  // Resizes the window with the pointer from a press on its border (HitArea)
+  // until the release (WindowEdgeDrag); where the compositor resizes it
+  // instead (Wayland, through SDL's hit test), does nothing. Returns whether
+  // `event` was the drag's alone: the press that started it or the release
+  // that ended it, which no UI item under the pointer may take for a click.
+  bool FollowEdgeDrag(const SDL_Event& event);
 
   bool Started() const { return failure.empty(); }
   // Whether the program places and moves its window itself; false where the
@@ -132,6 +167,17 @@ class Engine {
   std::function<uint64_t()> ticks = [] { return SDL_GetTicks(); };
   std::function<void(int32_t)> waitForEvent = [](int32_t ms) { SDL_WaitEventTimeout(nullptr, ms); };
   static constexpr int32_t kNoDeadline = -1;
+  // Where the pointer is on the screen, as the display server has it now
+  // (SDL_GetGlobalMouseState); tests, whose events move no pointer, say it.
+  std::function<SDL_FPoint()> pointerOnScreen = [] {
+    SDL_FPoint at{};
+    SDL_GetGlobalMouseState(&at.x, &at.y);
+    return at;
+  };
+  // Puts the window's top-left corner there, for the drag; tests watch it.
+  std::function<void(SDL_Point)> moveWindow = [this](SDL_Point to) {
+    SDL_SetWindowPosition(window, to.x, to.y);
+  };
 
   // Frames drawn after the last event before the loop may sleep: Dear ImGui
   // settles hover and layout changes within a frame or two of an input.
@@ -139,6 +185,11 @@ class Engine {
   // How far the pointer moves with the button held on the title bar before
   // the window follows, at a scale of 1.
   static constexpr float kDragThreshold = 4.0f;
+  // How far in from an edge a press resizes the window, and how far along
+  // it from a corner it takes the corner, at a scale of 1: a border inside
+  // the UI window's padding, so that no UI item lies under it.
+  static constexpr float kResizeBorder = 4.0f;
+  static constexpr float kResizeCorner = 16.0f;
 
  private:
   // Lets items be drawn on the UI window's title bar, which Dear ImGui keeps
@@ -153,6 +204,10 @@ class Engine {
   // Returns when an event is queued or the clock reaches `deadline`,
   // without taking the event.
   void WaitForEvent(uint64_t deadline);
+
+  // Shows the resize arrows while the pointer is on the window's border or
+  // a resize goes on; call between ImGui::NewFrame and ImGui::Render.
+  void ShowResizeCursor() const;
 
   // The steps of construction; false at the first that fails.
   bool Start(const WindowPlacement& placement);
@@ -170,6 +225,7 @@ class Engine {
   // The compositor moves the window (SDL's hit test) instead of the program.
   bool movedByCompositor_ = false;
   TitleBarDrag drag_;
+  WindowEdgeDrag edgeDrag_;
 };
 
 template <Application App>
@@ -209,6 +265,7 @@ bool Engine::HandleEvents(App& app) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     any = true;
+    if (FollowEdgeDrag(event)) continue;
     ImGui_ImplSDL3_ProcessEvent(&event);
     switch (event.type) {
       case SDL_EVENT_WINDOW_RESIZED:
@@ -233,6 +290,13 @@ bool Engine::HandleEvents(App& app) {
         break;
     }
     app.HandleEvent(event);
+    if (MayMoveTheKeyboard(event)) {
+      // The events behind it wait for the next pass. SDL_PollEvent ends a
+      // pass at a marker it queues behind the events it found; left there,
+      // the marker would end the next pass before them, a frame late.
+      SDL_FlushEvent(SDL_EVENT_POLL_SENTINEL);
+      break;
+    }
   }
   return any;
 }
@@ -266,6 +330,7 @@ void Engine::DrawFrame(App& app) {
   prevTicks = now;
   app.scale = scale;
   app.RenderContents();
+  ShowResizeCursor();
   ImGui::End();
   ImGui::Render();
   // The UI window's background is slightly transparent: clear first so no
@@ -274,6 +339,7 @@ void Engine::DrawFrame(App& app) {
   SDL_RenderClear(renderer);
   ImGui_ImplSDLRenderer3_RenderDrawData(ImGui::GetDrawData(), renderer);
   SDL_RenderPresent(renderer);
+  NoteWhereTheKeysGo();
   ++framesDrawn;
 }
 

@@ -24,17 +24,15 @@ int main(int argc, char** argv) {
   }
   // For scripts: no window, one line when it fails.
   if (command.exportTo) {
-    if (const std::optional<std::string> failed = lithona::ExportStoredSamples(*command.exportTo)) {
-      std::fprintf(stderr, "lithona: %s\n", failed->c_str());
-      return 1;
-    }
-    return 0;
+    const lithona::StoredExport exported = lithona::ExportStoredSamples(*command.exportTo);
+    if (!exported.message.empty()) std::fprintf(stderr, "lithona: %s\n", exported.message.c_str());
+    return exported.written ? 0 : 1;
   }
 
   // The engine knows nothing of where settings are kept: it is told where
   // the window opens.
   const lithona::WindowSettings settings = lithona::LoadWindowSettings();
-  lithona::Engine engine("Lithona", 480, 700, {settings.position, settings.onTop});
+  lithona::Engine engine("Lithona", 480, 700, {settings.position, settings.onTop, settings.size});
   // Without a display, a window or a renderer there is nothing to show: the
   // engine has said why.
   if (!engine.Started()) return 1;

@@ -17,6 +17,11 @@ bool GraspableOnADisplay(SDL_Point position, int width, const std::vector<SDL_Re
   return false;
 }
 
+SDL_Point SizeWithin(SDL_Point size, SDL_Point minimum, const SDL_Rect& usable) {
+  return SDL_Point{SDL_max(SDL_min(size.x, usable.w), minimum.x),
+                   SDL_max(SDL_min(size.y, usable.h), minimum.y)};
+}
+
 SDL_Point KeptOnDisplay(SDL_Point position, SDL_Point size, const std::vector<SDL_Rect>& displays) {
   if (displays.empty()) return position;
   const SDL_Rect window{position.x, position.y, size.x, size.y};

@@ -1,5 +1,6 @@
-// Where the window opens: a position and the stay-on-top state remembered
-// from an earlier run, and whether such a position can still be used.
+// Where the window opens: a position, a size and the stay-on-top state
+// remembered from an earlier run, and whether such a position can still be
+// used.
 #pragma once
 
 #include <optional>
@@ -17,6 +18,9 @@ struct WindowPlacement {
   std::optional<SDL_Point> position;
   // Kept above other windows (SDL_SetWindowAlwaysOnTop).
   bool alwaysOnTop = false;
+  // The window's size at a display scale of 1, taken times the display's
+  // scale; nothing: the size the UI was laid out for.
+  std::optional<SDL_Point> size;
 };
 
 // Whether a window `width` wide with its top-left corner at `position` could
@@ -28,6 +32,10 @@ struct WindowPlacement {
 bool GraspableOnADisplay(SDL_Point position, int width, const std::vector<SDL_Rect>& displays);
 constexpr int kGraspableWidth = 64;
 constexpr int kGraspableHeight = 16;
+
+// `size` made to fit in `usable` (a display's usable area), but never
+// smaller than `minimum`, which wins where the two disagree.
+SDL_Point SizeWithin(SDL_Point size, SDL_Point minimum, const SDL_Rect& usable);
 
 // Where a window of `size` with its top-left corner at `position` lies
 // wholly on a display: moved as little as needed onto the display of

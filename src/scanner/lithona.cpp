@@ -10,6 +10,7 @@
 
 #include "lithona.h"
 
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -210,6 +211,14 @@ std::string Lithona::LearnedReport() const {
   return transfers.Report();
 }
 
+void Lithona::CloseLearnedReport() {
+  if (!keeper.Refusal().empty()) {
+    keeper.CloseRefusal();
+  } else {
+    transfers.CloseReport();
+  }
+}
+
 std::string Lithona::LearnedReportPath() const {
   return keeper.Refusal().empty() ? transfers.ReportPath() : std::string();
 }
@@ -230,12 +239,14 @@ void Lithona::RenderLearned() {
     if (asked.importFile) transfers.AskImport(window_);
     if (asked.exportAll) transfers.AskExport(window_, {});
     if (asked.openFolder) transfers.OpenDataFolder();
+    if (asked.closeReport) CloseLearnedReport();
     return;
   }
   const MaterialView::Request asked = materialView.Draw(database, keeper.History(), LearnedReport());
   if (asked.undo) keeper.Undo();
   if (asked.redo) keeper.Redo();
   if (asked.exportMaterial) transfers.AskExport(window_, materialView.material);
+  if (asked.closeReport) CloseLearnedReport();
   if (asked.remove) keeper.Remove(*asked.remove);
   if (asked.rename) {
     keeper.Rename(asked.rename->from, asked.rename->to);
@@ -359,6 +370,11 @@ WindowSettings Lithona::CurrentWindowSettings() const {
   settings.listDescending = idle.materials.descending;
   SDL_Point at{};
   if (window_ && SDL_GetWindowPosition(window_, &at.x, &at.y)) settings.position = at;
+  SDL_Point size{};
+  if (window_ && scale > 0.0f && SDL_GetWindowSize(window_, &size.x, &size.y)) {
+    settings.size = SDL_Point{static_cast<int>(std::lround(static_cast<float>(size.x) / scale)),
+                              static_cast<int>(std::lround(static_cast<float>(size.y) / scale))};
+  }
   return settings;
 }
 

@@ -131,8 +131,8 @@ class Lithona {
   // Imports the sample files named on the command line, as dropping them
   // would; each file's report is also logged, an unreadable one included.
   void ImportAtStart(const std::vector<std::string>& paths);
-  // Where the window is now, whether it is pinned and how the list is
-  // sorted, for the next run.
+  // Where the window is now, its size at a scale of 1, whether it is pinned
+  // and how the list is sorted, for the next run.
   WindowSettings CurrentWindowSettings() const;
   // What the last run left that the scanner keeps itself (the list's order;
   // the engine placed the window).
@@ -158,6 +158,8 @@ class Lithona {
   // (another window changed its samples), else what the last import,
   // export or folder opened did.
   std::string LearnedReport() const;
+  // Its close cross was clicked: it goes until the next one.
+  void CloseLearnedReport();
   // The path that goes with LearnedReport(), to copy; empty when it names
   // none.
   std::string LearnedReportPath() const;

@@ -64,8 +64,13 @@ class SampleTransfers {
   void Deliver() { dialogs_.Deliver(); }
 
   // The report of the last import, export or folder opened while the store
-  // is as that left it; empty otherwise.
+  // is as that left it; empty otherwise, or once closed.
   std::string Report() const;
+  // The user closed the report's message.
+  void CloseReport() {
+    report_.clear();
+    reportPath_.clear();
+  }
   // The path that goes with Report(), shown on its own where it can be
   // selected and copied; empty when the report names none.
   std::string ReportPath() const;

@@ -8,6 +8,7 @@
 
 #include <SDL3/SDL.h>
 
+#include "file_replacement.h"
 #include "user_storage.h"
 
 namespace lithona {
@@ -51,6 +52,11 @@ bool ReadLine(std::string_view line, WindowSettings& settings) {
     const std::optional<int> y = Number(NextWord(line));
     if (!x || !y) return false;
     settings.position = SDL_Point{*x, *y};
+  } else if (key == "size") {
+    const std::optional<int> w = Number(NextWord(line));
+    const std::optional<int> h = Number(NextWord(line));
+    if (!w || !h || *w <= 0 || *h <= 0) return false;
+    settings.size = SDL_Point{*w, *h};
   } else if (key == "list-sort") {
     const std::string_view column = NextWord(line);
     const std::string_view direction = NextWord(line);
@@ -68,9 +74,11 @@ bool ReadLine(std::string_view line, WindowSettings& settings) {
 }  // namespace
 
 bool WindowSettings::operator==(const WindowSettings& other) const {
-  if (onTop != other.onTop || position.has_value() != other.position.has_value()) return false;
-  if (listSortBy != other.listSortBy || listDescending != other.listDescending) return false;
-  return !position || (position->x == other.position->x && position->y == other.position->y);
+  const auto same = [](const std::optional<SDL_Point>& a, const std::optional<SDL_Point>& b) {
+    return a.has_value() == b.has_value() && (!a || (a->x == b->x && a->y == b->y));
+  };
+  return onTop == other.onTop && same(position, other.position) && same(size, other.size) &&
+         listSortBy == other.listSortBy && listDescending == other.listDescending;
 }
 
 std::string FormatWindowSettings(const WindowSettings& settings) {
@@ -79,6 +87,8 @@ std::string FormatWindowSettings(const WindowSettings& settings) {
   if (settings.position)
     text += "position " + std::to_string(settings.position->x) + " " + std::to_string(settings.position->y) +
             "\n";
+  if (settings.size)
+    text += "size " + std::to_string(settings.size->x) + " " + std::to_string(settings.size->y) + "\n";
   text += "list-sort " + std::string(kSortColumns[static_cast<size_t>(settings.listSortBy)]) +
           (settings.listDescending ? " descending" : " ascending") + "\n";
   return text;
@@ -103,13 +113,17 @@ std::optional<WindowSettings> ParseWindowSettings(std::string_view text, std::st
 WindowSettings LoadWindowSettings() {
   const std::string path = UserStoragePath(kSettingsFileName);
   if (path.empty()) return {};
-  size_t size = 0;
-  void* data = SDL_LoadFile(path.c_str(), &size);
-  if (!data) return {};  // none yet: the first run
+  // Read as the sample file is: a named pipe or a device in its place is
+  // refused at once instead of holding up the start.
+  std::string text;
+  FileStamp stamp;
+  if (!ReadFileWithStamp(path, text, stamp)) {
+    SDL_Log("Ignoring %s: %s", kSettingsFileName, SDL_GetError());
+    return {};
+  }
+  if (!stamp.exists) return {};  // none yet: the first run
   std::string problem;
-  std::optional<WindowSettings> settings =
-      ParseWindowSettings(std::string_view(static_cast<const char*>(data), size), problem);
-  SDL_free(data);
+  std::optional<WindowSettings> settings = ParseWindowSettings(text, problem);
   if (!settings) {
     SDL_Log("Ignoring %s: %s", kSettingsFileName, problem.c_str());
     return {};
@@ -120,7 +134,10 @@ WindowSettings LoadWindowSettings() {
 bool SaveWindowSettings(const WindowSettings& settings) {
   const std::string path = UserStoragePath(kSettingsFileName);
   const std::string text = FormatWindowSettings(settings);
-  if (path.empty() || !SDL_SaveFile(path.c_str(), text.data(), text.size())) {
+  // Replaced whole, as the sample file is: never half-written, and never
+  // anything but a regular file (a named pipe would block the close).
+  FileStamp written;
+  if (path.empty() || !ReplaceFile(path, text, written)) {
     SDL_Log("Unable to write %s: %s", kSettingsFileName, SDL_GetError());
     return false;
   }

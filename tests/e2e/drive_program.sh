@@ -14,6 +14,13 @@
 # - `launch` and `start_app` (one more program with its own log), `click`,
 #   `keys`, `logged`, `expect_log`, `lines_in_store` and
 #   `stop_app_with_close_button`.
+#
+# Each step waits for what the program says it did (a trace line, a file
+# written, the frame that shows it) before the next, within `patience`
+# seconds: on a busy machine the program may take long to answer, and a test
+# that only waited a fixed time would fail where the program did nothing
+# wrong. Pauses between the parts of a hand's move (a click's press and
+# release) only pace the input.
 
 # shellcheck source=../../tools/x11_session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/x11_session.sh"
@@ -46,6 +53,9 @@ fields_y=$((height - pad - frame - gap_y - frame / 2))
 material_x=$((pad + 200 * scale + gap_x + 40 * scale))
 close_x=$((width - pad - 6 * scale)) close_y=$((frame / 2))
 
+# How long a step waits for the program's answer before the test fails.
+patience=20
+
 run=0
 window=""
 app_pid=""
@@ -61,12 +71,27 @@ launch() {
 start_app() {
   launch
   log=$launched_log app_pid=$launched_pid
-  wait_for 15 find_window Lithona || fail "no window appeared"
-  wait_for 5 focus_window || fail "the window did not take the keyboard focus"
-  sleep 0.3  # the first frames lay the UI out
+  wait_for "$patience" find_window Lithona ||
+    fail "no window appeared: the program $(kill -0 "$app_pid" 2>/dev/null && echo runs || echo ended)," \
+      "windows named Lithona, mapped or not: $(xdotool search --name '^Lithona$' 2>/dev/null | tr '\n' ' ')"
+  wait_for "$patience" focus_window || fail "the window did not take the keyboard focus"
+  # A click is an item's only once a frame has laid the items out.
+  wait_for "$patience" shows_keypad || fail "the window drew no keypad"
 }
 size() { xdotool getwindowgeometry "$window" | awk '/Geometry:/ {print $2}'; }
 focus_window() { find_window Lithona && xdotool windowfocus --sync "$window" 2>/dev/null; }
+# The colour of the window's pixel at window coordinates (x, y): "R G B".
+pixel() {
+  import -window "$window" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+    sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+# Whether the window shows its keypad: the blue of the 7 key, left of its
+# label, where the window is black before its first frame.
+shows_keypad() {
+  local red blue
+  read -r red _ blue <<<"$(pixel $((pad + 4 * scale)) $(($(keypad_row_y 0) - frame / 2)))"
+  [ -n "$blue" ] && [ "$blue" -gt $((red + 40)) ]
+}
 
 # Moves the pointer to window coordinates (x, y), then presses and releases
 # the button on separate frames, as a hand would.
@@ -80,13 +105,13 @@ click() {
 }
 keys() { xdotool key --delay 60 "$@"; }
 logged() { grep -qF -- "$1" "$log"; }
-expect_log() { wait_for 5 logged "$1" || fail "expected '$1' on standard error"; }
+expect_log() { wait_for "$patience" logged "$1" || fail "expected '$1' on standard error"; }
 lines_in_store() { [ -f "$sample_file" ] && wc -l <"$sample_file" || echo 0; }
 
 stop_app_with_close_button() {
   click "$close_x" "$close_y"
   local status=0
-  wait_for 5 bash -c "! kill -0 $app_pid 2>/dev/null" || fail "the close button did not end the program"
+  wait_for "$patience" bash -c "! kill -0 $app_pid 2>/dev/null" || fail "the close button did not end the program"
   wait "$app_pid" || status=$?
   [ "$status" -eq 0 ] || fail "exit status $status after the close button"
 }

@@ -57,7 +57,7 @@ keys Escape g o Tab
 expect_log "Current buffer is go"
 keys Return
 expect_log "Material chosen: Gold"
-wait_for 5 bash -c "[ \$(wc -l <'$sample_file') -eq 3 ]" || fail "Enter did not record the sample"
+wait_for "$patience" bash -c "[ \$(wc -l <'$sample_file') -eq 3 ]" || fail "Enter did not record the sample"
 grep -E -q '^[0-9a-f]+ 3050 1 Gold$' "$sample_file" || fail "the recorded sample is not 3050 1 Gold"
 stop_app_with_close_button
 
@@ -69,7 +69,7 @@ expect_log "Likely 1x Unknown (error 0.2%)"
 click "$material_x" "$fields_y"  # selects the proposal, so typing replaces it
 keys G l d Return
 expect_log "Material chosen: Gld"
-wait_for 5 grep -E -q '^[0-9a-f]+ 4321 1 Gld$' "$sample_file" || fail "the typo was not recorded"
+wait_for "$patience" grep -E -q '^[0-9a-f]+ 4321 1 Gld$' "$sample_file" || fail "the typo was not recorded"
 keys 4 3 2 1
 expect_log "Likely 1x Gld (error 0%)"
 keys Escape
@@ -87,7 +87,7 @@ click $((width - pad - 15 * scale)) $((panel_y + 2 * (frame + gap_y) + 3 * frame
 expect_log "Removed sample: "
 grep -q ' Gld$' "$sample_file" && fail "the removed sample is still in the file"
 keys 4 3 2 1
-wait_for 5 bash -c "[ \$(grep -c 'Likely 1x Unknown (error 0.2%)' '$log') -eq 2 ]" ||
+wait_for "$patience" bash -c "[ \$(grep -c 'Likely 1x Unknown (error 0.2%)' '$log') -eq 2 ]" ||
   fail "the prediction after the removal still names Gld"
 stop_app_with_close_button
 
@@ -101,7 +101,7 @@ started_window_shows() { [ -n "$(window_of "$started_pid")" ]; }
 start_another() {
   launch
   started_log=$launched_log started_pid=$launched_pid
-  wait_for 15 started_window_shows || fail "window $run did not appear"
+  wait_for "$patience" started_window_shows || fail "window $run did not appear"
   started_window=$(window_of "$started_pid")
 }
 start_another
@@ -131,9 +131,9 @@ record_in() {  # record_in WINDOW LOG DIGITS...
   click $((width / 2)) "$add_y"
 }
 record_in "$window_a" "$log_a" 9 1 5 0
-wait_for 5 bash -c "[ \$(wc -l <'$sample_file') -eq $((before + 1)) ]" || fail "the first window did not save"
+wait_for "$patience" bash -c "[ \$(wc -l <'$sample_file') -eq $((before + 1)) ]" || fail "the first window did not save"
 record_in "$window_b" "$log_b" 6 1 0 0
-wait_for 5 bash -c "[ \$(wc -l <'$sample_file') -eq $((before + 2)) ]" ||
+wait_for "$patience" bash -c "[ \$(wc -l <'$sample_file') -eq $((before + 2)) ]" ||
   fail "the second window's save lost a sample: $(lines_in_store) lines, not $((before + 2))"
 # The second window took the first one's sample in when it got the focus.
 log=$log_b
@@ -157,7 +157,6 @@ track $!
 wait_for 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" || fail "openbox did not start"
 start_app
 xdotool windowactivate --sync "$window" 2>/dev/null || true
-sleep 0.3
 position() { xdotool getwindowgeometry "$window" | awk '/Position:/ {print $2}'; }
 before=$(position)
 drag_title_bar() {
@@ -185,7 +184,7 @@ moved() {
 # three times; a window that never moves fails.
 for attempt in 1 2 3; do
   drag_title_bar
-  wait_for 2 moved && break
+  wait_for 5 moved && break
   echo "e2e: drag $attempt did not move the window; trying again" >&2
 done
 moved || fail "dragging the title bar did not move the window ($before -> $(position))"

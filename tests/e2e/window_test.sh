@@ -8,7 +8,11 @@
 # 3. the title bar's pin keeps it above other windows (_NET_WM_STATE_ABOVE);
 # 4. both outlive a restart, kept in settings.txt beside the sample file;
 # 5. a remembered position off the screen is not used, and a damaged
-#    settings file is ignored with a log line.
+#    settings file is ignored with a log line;
+# 6. a drag on the window's border or corner resizes it, never below
+#    480x700, and the size outlives a restart, under openbox and (7.) on an
+#    X server without a window manager, where the program resizes its window
+#    itself.
 #
 #   window_test.sh PROGRAM DATA_DIR
 set -euo pipefail
@@ -29,7 +33,8 @@ fail() {
 screen_w=800 screen_h=900
 start_display "${screen_w}x$screen_h" || fail "Xvfb did not start"
 openbox --sm-disable >/dev/null 2>&1 &
-track $!
+openbox_pid=$!
+track "$openbox_pid"
 wait_for 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" || fail "openbox did not start"
 
 export XDG_DATA_HOME=$work/data
@@ -138,4 +143,56 @@ grep -q "Ignoring settings.txt: line 2 is no setting" "$work/run.log" || fail "t
 on_top && fail "a damaged settings file still set the pin"
 stop_app
 
-echo "e2e window: 5 scenarios passed"
+# 6. and 7. The border resizes the window: its corner outward, its right edge
+# inward past the minimum, its left edge outward (the window moves left by
+# as much as it grows).
+geometry() { xdotool getwindowgeometry "$window" | awk '/Geometry:/ {print $2}'; }
+sized() { [ "$(geometry)" = "$1" ]; }
+# drag_border X Y DX DY: a press at X, Y in the window, the pointer moved by
+# DX, DY in five steps with the button held, and the release.
+drag_border() {
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.2
+  local _
+  for _ in 1 2 3 4 5; do
+    xdotool mousemove_relative -- $(($3 / 5)) $(($4 / 5))
+    sleep 0.05
+  done
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 0.3
+}
+resize_by_the_border() {
+  printf 'on-top no\nposition 100 20\n' >"$settings_file"
+  start_app
+  [ "$(position)" = "100,20" ] || fail "$1: the window opened at $(position), not 100,20"
+  drag_border $((width - 2)) $((height - 2)) 100 120
+  wait_for 3 sized 580x820 ||
+    fail "$1: a drag of the corner by 100,120 made the window $(geometry), not 580x820"
+  drag_border 578 400 -300 0
+  wait_for 3 sized 480x820 ||
+    fail "$1: a drag of the right edge inward made the window $(geometry), not 480x820"
+  drag_border 1 400 -60 0
+  wait_for 3 sized 540x820 ||
+    fail "$1: a drag of the left edge by -60 made the window $(geometry), not 540x820"
+  [ "$(position)" = "40,20" ] || fail "$1: the left edge's drag left the window at $(position), not 40,20"
+  [ -z "${E2E_SHOTS:-}" ] || import -window root "$E2E_SHOTS/resized_$2.png"
+  # The close button moved with the right edge.
+  close_x=$((540 - 4 - 10))
+  stop_app
+  # The size outlives a restart, beside the position.
+  grep -qx "size 540 820" "$settings_file" || fail "$1: settings.txt does not hold the size"
+  start_app
+  sized 540x820 || fail "$1: after a restart the window is $(geometry), not 540x820"
+  [ "$(position)" = "40,20" ] || fail "$1: after a restart the window is at $(position), not 40,20"
+  stop_app
+  close_x=$((width - 4 - 10))
+}
+resize_by_the_border "under openbox" openbox
+kill "$openbox_pid"
+wait "$openbox_pid" 2>/dev/null || true
+resize_by_the_border "without a window manager" bare
+
+echo "e2e window: 7 scenarios passed"

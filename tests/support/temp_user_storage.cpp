@@ -1,15 +1,15 @@
 #include "temp_user_storage.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include <SDL3/SDL.h>
 
 #include "storage_location.h"
+#include "utf8_path.h"
 
 namespace lithona::test {
 
@@ -18,12 +18,20 @@ namespace fs = std::filesystem;
 // SDL keeps its own copy of the environment once it has read it, hence
 // SDL_setenv_unsafe (which updates both) rather than setenv.
 TempUserStorage::TempUserStorage() {
-  std::string pattern = (fs::temp_directory_path() / "lithona-storage-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
-    std::perror("lithona: no temporary user storage");
+  // A name no other process has taken: create_directory is false for one
+  // that exists, so two processes never share a folder.
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  std::error_code error;
+  const fs::path temporary = fs::temp_directory_path(error);
+  for (int tries = 0; !error && tries < 100 && root_.empty(); ++tries) {
+    const fs::path candidate = temporary / ("lithona-storage-" + std::to_string(random() % 1000000000));
+    if (fs::create_directory(candidate, error)) root_ = candidate;
+  }
+  if (root_.empty()) {
+    std::fprintf(stderr, "lithona: no temporary user storage: %s\n", error.message().c_str());
     std::abort();
   }
-  root_ = pattern;
   if (const char* previous = SDL_getenv("XDG_DATA_HOME")) previous_ = previous;
   PointAt(root_);
 }
@@ -39,7 +47,7 @@ TempUserStorage::~TempUserStorage() {
 }
 
 void TempUserStorage::PointAt(const fs::path& dataHome) {
-  SDL_setenv_unsafe("XDG_DATA_HOME", dataHome.c_str(), 1);
+  SDL_setenv_unsafe("XDG_DATA_HOME", Utf8(dataHome).c_str(), 1);
 }
 
 fs::path TempUserStorage::Dir() const {
@@ -60,8 +68,9 @@ std::vector<std::string> TemporaryFiles(const fs::path& folder, const std::strin
   std::vector<std::string> names;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with(stem)) names.push_back(name);
+    const std::string name = Utf8(entry.path().filename());
+    if (name.starts_with(stem) || (name.starts_with(".lithona-") && name.ends_with(".tmp")))
+      names.push_back(name);
   }
   return names;
 }

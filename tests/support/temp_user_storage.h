@@ -34,8 +34,8 @@ class TempUserStorage {
   // The bytes of the storage's file `name`; empty when it cannot be read.
   std::string Read(const std::string& name) const;
   bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
-  // The names of the temporary files of saves (kTemporaryFileName and
-  // those named after it) in the storage.
+  // The names of the temporary files of saves in the storage
+  // (TemporaryFiles).
   std::vector<std::string> TemporaryFiles() const;
 
  private:
@@ -43,8 +43,10 @@ class TempUserStorage {
   std::optional<std::string> previous_;
 };
 
-// The names of the files in `folder` that start with `stem`: the temporary
-// files of saves of the file named `stem` without ".tmp".
+// The names of the temporary files of saves in `folder`: those of today
+// (TemporaryFileName, ".lithona-....tmp") and those that earlier versions
+// named after the target, which start with `stem` (the target's name with
+// ".tmp").
 std::vector<std::string> TemporaryFiles(const std::filesystem::path& folder, const std::string& stem);
 
 }  // namespace lithona::test

@@ -2,17 +2,14 @@
 #include "export_samples.h"
 
 #include <filesystem>
-#include <optional>
-#include <system_error>
 
 #include <SDL3/SDL.h>
 
 #include "plural.h"
 #include "sample_export.h"
-#include "sample_import.h"
 #include "sample_merge.h"
 #include "storage_location.h"
-#include "user_storage.h"
+#include "stored_samples.h"
 
 namespace lithona {
 
@@ -25,20 +22,24 @@ std::string ExportSamples(const Database& database, const std::string& path, con
   return Plural(chosen.size(), "sample", "samples") + " exported to " + name;
 }
 
-std::optional<std::string> ExportStoredSamples(const std::string& path) {
-  const std::string stored = UserStoragePath(kSampleFileName);
-  if (stored.empty()) return std::string("cannot find the sample file: ") + SDL_GetError();
-  SampleMap samples;
-  // No sample file yet is no sample; one that is there must be read, as a
-  // window reads it (a named pipe is refused, not waited on).
-  std::error_code missing;
-  if (std::filesystem::exists(stored, missing)) {
-    std::string text;
-    if (!ReadSampleFileText(stored, text)) return "cannot read " + stored + ": " + SDL_GetError();
-    samples = SamplesOfFile(text);
+StoredExport ExportStoredSamples(const std::string& path) {
+  StoredExport result;
+  StoredSamples stored;
+  if (!ReadStoredSamples(stored)) {
+    result.message = "cannot write " + path + ": the sample file could not be read (" + SDL_GetError() + ")";
+    return result;
   }
-  if (!ExportSampleFile(path, samples)) return "cannot write " + path + ": " + SDL_GetError();
-  return std::nullopt;
+  if (!ExportSampleFile(path, stored.samples)) {
+    result.message = "cannot write " + path + ": " + SDL_GetError();
+    return result;
+  }
+  result.written = true;
+  if (stored.setAside > 0)
+    result.message = Plural(stored.samples.size(), "sample", "samples") + " exported to " + path + "; " +
+                     Plural(stored.setAside, "line", "lines") + " of " + kSampleFileName +
+                     " could not be read and " + (stored.setAside == 1 ? "was" : "were") +
+                     " left out (the sample file keeps " + (stored.setAside == 1 ? "it" : "them") + ")";
+  return result;
 }
 
 }  // namespace lithona

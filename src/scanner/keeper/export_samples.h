@@ -2,7 +2,6 @@
 // scripts, from the sample file without a window.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "database.h"
@@ -19,11 +18,23 @@ namespace lithona {
 std::string ExportSamples(const Database& database, const std::string& path,
                           const std::string& material = {});
 
+// What `lithona --export FILE` did: whether FILE was written, and the line
+// to show, if any.
+struct StoredExport {
+  bool written = false;
+  // Why FILE was not written ("cannot write FILE: ..."), or what was left
+  // out of it ("12 samples exported to FILE; 2 lines of data.txt could not
+  // be read and were left out (the sample file keeps them)"); empty when
+  // every sample was written and nothing left out.
+  std::string message;
+};
+
 // `lithona --export FILE`: writes the samples of the sample file in the
-// user's storage to `path` without opening a window, and without a trace
-// line. Returns nothing when they were written (none when there is no
-// sample file yet: an empty file), or the one line that says why not:
-// "cannot read .../data.txt: ..." or "cannot write FILE: ...".
-std::optional<std::string> ExportStoredSamples(const std::string& path);
+// user's storage to `path` without opening a window and without a trace
+// line. The sample file is read as a window reads it, and left as it is
+// (ReadStoredSamples: under its lock, a killed window's part of a line left
+// out, no folder made; no sample file is an empty export). An export onto
+// Lithona's own files is refused (ExportSampleFile).
+StoredExport ExportStoredSamples(const std::string& path);
 
 }  // namespace lithona

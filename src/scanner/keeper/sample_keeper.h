@@ -111,6 +111,8 @@ class SampleKeeper {
   // Why the last undo or redo did nothing ("Not undone: another window
   // changed these samples"), until the next change, undo or redo.
   const std::string& Refusal() const { return refusal_; }
+  // The user closed the refusal's message.
+  void CloseRefusal() { refusal_.clear(); }
   // Lines of the sample file set aside by the last read of it (start-up,
   // a reload, a save that merged another window's version), until the next
   // recorded change: "2 lines of data.txt could not be read; they are kept

@@ -11,10 +11,15 @@ namespace lithona {
 
 namespace {
 
-// The notes in the order they are drawn, each with its colour.
+// The notes in the order they are drawn, each with its colour and, when the
+// user may close it, the text it had when closed and its cross's label.
 struct ShownNote {
   const std::string& text;
   ImVec4 color;
+  std::string* closed;
+  const char* closeId;
+
+  bool Shows() const { return !text.empty() && (!closed || *closed != text); }
 };
 
 }  // namespace
@@ -22,22 +27,29 @@ struct ShownNote {
 MaterialList::Request IdlePanel::Draw(const Database& database, const EditHistory& history,
                                       const std::string& importReport, const std::string& reportPath,
                                       const Notes& notes) {
-  const ShownNote shown[] = {{notes.setAside, kWarningOrange},
-                             {notes.saveProblem, kErrorRed},
-                             {notes.hint, ImGui::GetStyleColorVec4(ImGuiCol_Text)}};
+  const ShownNote shown[] = {{notes.setAside, kWarningOrange, &closedSetAside, "##close set-aside note"},
+                             {notes.saveProblem, kErrorRed, &closedSaveProblem, "##close save problem"},
+                             {notes.hint, ImGui::GetStyleColorVec4(ImGuiCol_Text), nullptr, nullptr}};
   // The idle panel counts a spacing above each of its lines.
   const float width = ImGui::GetContentRegionAvail().x;
   float notesHeight = 0.0f;
   for (const ShownNote& note : shown) {
-    if (!note.text.empty())
-      notesHeight +=
-          ImGui::GetTextLineHeight() + ExtraWrappedHeight(note.text, width) + ImGui::GetStyle().ItemSpacing.y;
+    if (note.closed && note.text.empty()) note.closed->clear();  // gone: it shows when it comes back
+    if (!note.Shows()) continue;
+    notesHeight += (note.closed ? ClosableMessageHeight(note.text, width)
+                                : ImGui::GetTextLineHeight() + ExtraWrappedHeight(note.text, width)) +
+                   ImGui::GetStyle().ItemSpacing.y;
   }
   const MaterialList::Request request =
       materials.Draw(database, history, importReport, reportPath,
                      ImGui::GetContentRegionAvail().y - PinnedRowsHeight(2, 2) - notesHeight);
   for (const ShownNote& note : shown) {
-    if (!note.text.empty()) WrappedColoredText(note.text, note.color);
+    if (!note.Shows()) continue;
+    if (!note.closed) {
+      WrappedColoredText(note.text, note.color);
+    } else if (ClosableMessage(note.closeId, note.text, note.color)) {
+      *note.closed = note.text;
+    }
   }
   ImGui::Text("%d samples loaded", static_cast<int>(database.samples.size()));
   ImGui::Text("%s mean scan value", Figure("%.0f", database.MeanScanValue()).c_str());

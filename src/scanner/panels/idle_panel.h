@@ -26,13 +26,18 @@ struct IdlePanel {
   // Draws the materials list (MaterialList::Draw, with `importReport` and
   // `reportPath`) in the room left above the
   // statistics, "%d samples loaded" and "%.0f mean scan value" pinned to the
-  // bottom of the window, and `notes` above them without moving them.
-  // Returns what the user asked of the list.
+  // bottom of the window, and `notes` above them without moving them; a
+  // cross closes the notes of lines set aside and of a failed save. Returns
+  // what the user asked of the list.
   MaterialList::Request Draw(const Database& database, const EditHistory& history,
                              const std::string& importReport, const std::string& reportPath,
                              const Notes& notes);
 
   MaterialList materials;  // kept across frames
+  // The notes the user closed, as they read then: a note shows again once it
+  // says something else, or comes back after it was gone.
+  std::string closedSetAside;
+  std::string closedSaveProblem;
 };
 
 }  // namespace lithona

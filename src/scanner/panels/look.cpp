@@ -44,6 +44,57 @@ float ExtraWrappedHeight(const std::string& text, float width) {
   return ImGui::CalcTextSize(text.c_str(), nullptr, false, width).y - ImGui::GetTextLineHeight();
 }
 
+bool ClosableMessage(const char* id, const std::string& text, const ImVec4& color) {
+  const float side = ImGui::GetFontSize();
+  const float left = ImGui::GetCursorPosX();
+  const float right = left + ImGui::GetContentRegionAvail().x;
+  // The cross first, at the right end of the line, then the text from the
+  // line's start: no cursor is moved back over what was drawn.
+  ImGui::SetCursorPosX(right - side);
+  const bool closed = ImGui::InvisibleButton(id, ImVec2(side, side));
+  const bool hovered = ImGui::IsItemHovered();
+  // Drawn as Dear ImGui draws a window's close button.
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  const ImVec2 corner = ImGui::GetItemRectMin();
+  const ImVec2 center(corner.x + side * 0.5f - 0.5f, corner.y + side * 0.5f - 0.5f);
+  if (hovered) {
+    draw->AddCircleFilled(
+        center, side * 0.5f + 1.0f,
+        ImGui::GetColorU32(ImGui::IsItemActive() ? ImGuiCol_ButtonActive : ImGuiCol_ButtonHovered));
+  }
+  const float reach = side * 0.5f * 0.7071f - 1.0f;
+  const float thickness = std::max(1.0f, side / 21.0f);
+  const ImU32 ink = ImGui::GetColorU32(ImGuiCol_Text);
+  draw->AddLine(ImVec2(center.x + reach, center.y + reach), ImVec2(center.x - reach, center.y - reach), ink,
+                thickness);
+  draw->AddLine(ImVec2(center.x + reach, center.y - reach), ImVec2(center.x - reach, center.y + reach), ink,
+                thickness);
+  if (hovered) Tooltip("Close this message");
+  // Back to the line's start (SameLine's own offset reads 0 as none).
+  ImGui::SameLine();
+  ImGui::SetCursorPosX(left);
+  ImGui::PushTextWrapPos(right - side - ImGui::GetStyle().ItemSpacing.x);
+  ImGui::TextColored(color, "%s", text.c_str());
+  ImGui::PopTextWrapPos();
+  return closed;
+}
+
+float ClosableMessageHeight(const std::string& text, float width) {
+  const float side = ImGui::GetFontSize();
+  const float wrap = width - side - ImGui::GetStyle().ItemSpacing.x;
+  return std::max(side, ImGui::CalcTextSize(text.c_str(), nullptr, false, wrap).y);
+}
+
+bool BeginMessages(const char* id, float height, float most) {
+  if (height <= most) return false;
+  ImGui::BeginChild(id, ImVec2(0.0f, most));
+  return true;
+}
+
+void EndMessages(bool scrolling) {
+  if (scrolling) ImGui::EndChild();
+}
+
 void Tooltip(const std::string& text) {
   if (!ImGui::BeginTooltip()) return;
   // The tooltip's own padding on both sides, and the window's margin.

@@ -1,5 +1,6 @@
 // How the panels look, in one place: the colours they share, the style of
-// their tables, messages in red, and rows pinned to the bottom of the window.
+// their tables, messages (in red, closable, stacked), and rows pinned to the
+// bottom of the window.
 //
 // Index of this file:
 // [SECTION] Colours
@@ -63,6 +64,22 @@ void CopyableLine(const char* id, const std::string& text);
 
 // How much taller than one line WrappedRedText draws `text` in `width`.
 float ExtraWrappedHeight(const std::string& text, float width);
+
+// A message the user may close: `text` in `color`, wrapped short of a small
+// cross at the right end of its first line, the button `id` (a "##" label).
+// Returns whether the cross was clicked.
+bool ClosableMessage(const char* id, const std::string& text, const ImVec4& color);
+
+// The height ClosableMessage draws `text` in, `width` wide, without the
+// spacing below it.
+float ClosableMessageHeight(const std::string& text, float width);
+
+// Messages stacked above a list, `height` tall with their spacing: when they
+// fit in `most` they are drawn as they are, else in a region `most` tall that
+// scrolls, so that the list below keeps its room. Draw the messages after
+// BeginMessages, then call EndMessages with what it returned.
+bool BeginMessages(const char* id, float height, float most);
+void EndMessages(bool scrolling);
 
 //-----------------------------------------------------------------------------
 // [SECTION] Tooltips and names too long for their place

@@ -201,8 +201,22 @@ MaterialList::Request MaterialList::Draw(const Database& database, const EditHis
   Request request;
   const float top = ImGui::GetCursorPosY();
   DrawTransferButtons(!database.samples.empty(), request);
-  if (!report.empty()) ImGui::TextWrapped("%s", report.c_str());
-  if (!reportPath.empty()) CopyableLine("##reportPath", reportPath);
+  if (!report.empty()) {
+    // The report of an import of many files can run long: past what leaves
+    // the undo line, the filter, the list's header and up to three rows
+    // their room, it scrolls.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float listRow = ImGui::GetTextLineHeight() + 2 * style.CellPadding.y;
+    const size_t kept = Rows(database).empty() ? 3 : std::min<size_t>(rows.size(), 3);
+    const float most = height - (ImGui::GetCursorPosY() - top) - PinnedRowsHeight(2, 2) -
+                       static_cast<float>(kept + 1) * listRow;
+    const float needed =
+        ClosableMessageHeight(report, ImGui::GetContentRegionAvail().x) + style.ItemSpacing.y;
+    const bool scrolling = BeginMessages("##report", needed, std::max(most, ImGui::GetTextLineHeight()));
+    request.closeReport = ClosableMessage("##close report", report, ImGui::GetStyleColorVec4(ImGuiCol_Text));
+    EndMessages(scrolling);
+  }
+  if (!report.empty() && !reportPath.empty()) CopyableLine("##reportPath", reportPath);
   const UndoAsked undo = DrawUndoLine(history);
   request.undo = undo.undo;
   request.redo = undo.redo;

@@ -24,9 +24,10 @@ struct MaterialList {
     std::optional<std::string> open;  // the material whose row was clicked or picked with Enter
     bool undo = false;
     bool redo = false;
-    bool importFile = false;  // Import...
-    bool exportAll = false;   // Export...
-    bool openFolder = false;  // Data folder
+    bool importFile = false;   // Import...
+    bool exportAll = false;    // Export...
+    bool openFolder = false;   // Data folder
+    bool closeReport = false;  // the report's close cross
   };
 
   // The columns the list sorts by (Dear ImGui's table sort specs): per rock
@@ -34,8 +35,10 @@ struct MaterialList {
   enum class SortBy { kName, kPerRock, kSeen, kSpread };
 
   // Draws, in exactly `height` from the cursor down: the row of Import...,
-  // Export... and Data folder, `report` and the path that goes with it
-  // (`reportPath`, on one line that can be selected and copied), the line that offers to undo
+  // Export... and Data folder, `report` with a cross that closes it (a long
+  // one scrolls, the list keeping a few rows) and the path that goes with it
+  // (`reportPath`, on one line that can be selected and copied), the line
+  // that offers to undo
   // `history`'s newest change (or redo the last one undone), a filter field
   // once the rows do not all fit (or while it holds text), and the list of
   // `database`'s materials (scrolling, only the visible rows drawn). While

@@ -13,6 +13,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -37,17 +38,24 @@ namespace {
 // [SECTION] When a sample was recorded
 //-----------------------------------------------------------------------------
 
+// Today in local time, by `clock`; a date no sample has (year 0) when the
+// clock cannot be read.
+SDL_DateTime Today(const std::function<bool(SDL_Time*)>& clock) {
+  SDL_Time now = 0;
+  SDL_DateTime today{};
+  if (!clock || !clock(&now) || !SDL_TimeToDateTime(now, &today, true)) today = {};
+  return today;
+}
+
 // When the sample was recorded, in local time, from the seconds in the id's
 // upper half, as short as the narrow window needs and never ambiguous:
-// "14:03" today, the ISO date "2025-07-25" before; Full() gives all of it
-// for the tooltip. A sample from a line written by hand has no time (an id
-// below 2^32, fresh_ids.h): a dash, not the first day of 1970.
+// "14:03" on the day `today`, the ISO date "2025-07-25" on any other; Full()
+// gives all of it for the tooltip. A sample from a line written by hand has
+// no time (an id below 2^32, fresh_ids.h): a dash, not the first day of 1970.
 struct RecordedAt {
-  explicit RecordedAt(uint64_t id) : timed(HoldsRecordedTime(id)) {
+  RecordedAt(uint64_t id, const SDL_DateTime& today) : timed(HoldsRecordedTime(id)), today(today) {
     const SDL_Time nanoseconds = static_cast<SDL_Time>(id >> 32) * SDL_NS_PER_SECOND;
-    SDL_Time now = 0;
     known = timed && SDL_TimeToDateTime(nanoseconds, &when, true);
-    if (!SDL_GetCurrentTime(&now) || !SDL_TimeToDateTime(now, &today, true)) today = {};
   }
   std::string Short() const {
     char text[32];
@@ -71,7 +79,7 @@ struct RecordedAt {
 
   bool timed = false;
   SDL_DateTime when{};
-  SDL_DateTime today{};
+  SDL_DateTime today;
   bool known = false;
 };
 
@@ -109,18 +117,25 @@ void DrawNameRow(const Database& database, MaterialView& view, MaterialView::Req
   request.rename = MaterialView::Request::Rename{view.material, name};
 }
 
-// Asks once before a rename merges two materials.
-void DrawMergeQuestion(const Database& database, MaterialView& view, MaterialView::Request& request) {
+// What a rename that merges two materials asks once, or nothing when no
+// merge waits or either material went meanwhile (the merge is then dropped).
+std::optional<std::string> MergeQuestion(const Database& database, MaterialView& view) {
+  if (!view.mergeInto) return std::nullopt;
   const auto from = database.profiles.find(view.mergeFrom);
   const auto into = database.profiles.find(*view.mergeInto);
   if (from == database.profiles.end() || into == database.profiles.end()) {
-    view.mergeInto.reset();  // either went meanwhile
-    return;
+    view.mergeInto.reset();
+    return std::nullopt;
   }
   const std::string fromSamples = Plural(static_cast<size_t>(from->second.count), "sample", "samples");
   const std::string intoSamples = Plural(static_cast<size_t>(into->second.count), "sample", "samples");
-  ImGui::TextWrapped("%s is known: merge the %s of %s into %s (%s)?", into->first.c_str(),
-                     fromSamples.c_str(), from->first.c_str(), into->first.c_str(), intoSamples.c_str());
+  return into->first + " is known: merge the " + fromSamples + " of " + from->first + " into " + into->first +
+         " (" + intoSamples + ")?";
+}
+
+// The merge question with its answers.
+void DrawMergeQuestion(const std::string& question, MaterialView& view, MaterialView::Request& request) {
+  ImGui::TextWrapped("%s", question.c_str());
   if (ImGui::Button("Merge")) {
     request.rename = MaterialView::Request::Rename{view.mergeFrom, *view.mergeInto};
     return;
@@ -130,6 +145,29 @@ void DrawMergeQuestion(const Database& database, MaterialView& view, MaterialVie
     view.mergeInto.reset();
     view.nameEdit = view.material;
   }
+}
+
+// The messages under the name row, `height` tall at most: why the last new
+// name was refused, the merge question and `report`; a cross closes the
+// first and the last.
+void DrawMessages(const std::optional<std::string>& question, const std::string& report, float most,
+                  MaterialView& view, MaterialView::Request& request) {
+  const float width = ImGui::GetContentRegionAvail().x;
+  const ImGuiStyle& style = ImGui::GetStyle();
+  float height = 0.0f;
+  if (!view.problem.empty()) height += ClosableMessageHeight(view.problem, width) + style.ItemSpacing.y;
+  if (question) {
+    height += ImGui::CalcTextSize(question->c_str(), nullptr, false, width).y + PinnedRowsHeight(1, 2);
+  }
+  if (!report.empty()) height += ClosableMessageHeight(report, width) + style.ItemSpacing.y;
+  if (height == 0.0f) return;
+  const bool scrolling = BeginMessages("##messages", height, most);
+  if (!view.problem.empty() && ClosableMessage("##close problem", view.problem, kErrorRed))
+    view.problem.clear();
+  if (question) DrawMergeQuestion(*question, view, request);
+  if (!report.empty())
+    request.closeReport = ClosableMessage("##close report", report, ImGui::GetStyleColorVec4(ImGuiCol_Text));
+  EndMessages(scrolling);
 }
 
 //-----------------------------------------------------------------------------
@@ -234,11 +272,12 @@ std::optional<uint64_t> DrawPlot(const std::vector<MaterialSample>& rows, double
 // One sample in the list: when, scan value, rocks, per-rock value and its
 // deviation from the mean, and a button that removes it. Returns whether the
 // pointer is on the row.
-bool DrawSampleRow(const MaterialSample& row, bool highlighted, MaterialView::Request& request) {
+bool DrawSampleRow(const MaterialSample& row, const SDL_DateTime& today, bool highlighted,
+                   MaterialView::Request& request) {
   ImGui::TableNextRow();
   ImGui::PushID(static_cast<int>(row.sample.id ^ (row.sample.id >> 32)));
   ImGui::TableNextColumn();
-  const RecordedAt when(row.sample.id);
+  const RecordedAt when(row.sample.id, today);
   ImGui::Selectable(when.Short().c_str(), highlighted,
                     ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowOverlap);
   const bool hovered = ImGui::IsItemHovered();
@@ -287,13 +326,19 @@ MaterialView::Request MaterialView::Draw(const Database& database, const EditHis
   Request request;
   DrawNameRow(database, *this, request);
   if (request.back) return request;
-  if (!problem.empty()) WrappedRedText(problem);
-  if (mergeInto) DrawMergeQuestion(database, *this, request);
+  // Below the messages: the undo line, the plot with its ends, the caption
+  // row, and the list of samples' header and three rows at least.
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float line = ImGui::GetTextLineHeight();
+  const bool undoLine = history.Latest() || history.NextRedo();
+  const float below = PinnedRowsHeight((undoLine ? 1 : 0) + 3 + 1, (undoLine ? 1 : 0) + 3) + line +
+                      4 * (line + 2 * style.CellPadding.y);
+  DrawMessages(MergeQuestion(database, *this), report,
+               std::max(line, ImGui::GetContentRegionAvail().y - below), *this, request);
   // The change Ctrl+Z takes back, which may be another material's.
   const UndoAsked undo = DrawUndoLine(history);
   request.undo = undo.undo;
   request.redo = undo.redo;
-  if (!report.empty()) ImGui::TextWrapped("%s", report.c_str());
 
   const Database::Profile& profile = database.profiles.at(material);
   const double mean = profile.Mean();
@@ -319,12 +364,13 @@ MaterialView::Request MaterialView::Draw(const Database& database, const EditHis
     ImGui::TableSetupColumn("##remove", ImGuiTableColumnFlags_WidthFixed,
                             ColumnWidth("X") + 2 * ImGui::GetStyle().FramePadding.x);
     ImGui::TableHeadersRow();
+    const SDL_DateTime today = Today(clock);
     ImGuiListClipper clipper;
     clipper.Begin(static_cast<int>(shown.size()));
     while (clipper.Step()) {
       for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
         const MaterialSample& row = shown[static_cast<size_t>(i)];
-        if (DrawSampleRow(row, hovered == row.sample.id, request)) pointed = row.sample.id;
+        if (DrawSampleRow(row, today, hovered == row.sample.id, request)) pointed = row.sample.id;
       }
     }
     ImGui::EndTable();

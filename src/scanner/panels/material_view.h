@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <SDL3/SDL_time.h>
 
 #include "edit_history.h"
 #include "material_summary.h"
@@ -28,6 +31,7 @@ struct MaterialView {
     bool undo = false;            // the undo line's Undo
     bool redo = false;            // and its Redo
     bool exportMaterial = false;  // Export... (this material's samples)
+    bool closeReport = false;     // the report's close cross
   };
 
   bool IsOpen() const { return open; }
@@ -35,9 +39,12 @@ struct MaterialView {
   void Open(const std::string& material);
   void Close() { open = false; }
 
-  // Draws the open material's view in the remaining content region, with
-  // the line that offers to undo `history`'s newest change and `report`
-  // (what the last export said) below it: `database` must have a profile for
+  // Draws the open material's view in the remaining content region: the
+  // name row, the messages (why a new name was refused, the question a
+  // merge asks, `report`: what the last export said), each but the question
+  // with a cross that closes it, the line that offers to undo `history`'s
+  // newest change, and the samples. Messages taller than what leaves the
+  // list of samples a few rows scroll. `database` must have a profile for
   // the material. Returns what the user asked; a click on Back ends the
   // frame's drawing there.
   Request Draw(const Database& database, const EditHistory& history, const std::string& report);
@@ -59,6 +66,10 @@ struct MaterialView {
   // The sample under the pointer, on the plot or in the list; highlighted in
   // both. Set by the frame that saw it, read by the next.
   std::optional<uint64_t> hovered;
+
+  // The clock that says which day today is, for the list's dates (SDL's,
+  // with its signature); tests fix it.
+  std::function<bool(SDL_Time*)> clock = SDL_GetCurrentTime;
 
   // Kept across frames, until the store's revision or the material changes.
   std::vector<MaterialSample> rows;

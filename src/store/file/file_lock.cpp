@@ -56,7 +56,8 @@ bool FileLock::Lock(const std::string& path, unsigned timeoutMs) {
     return SDL_SetError("another window kept %s locked for %u ms", path.c_str(), timeoutMs);
   };
 
-  folderFd_ = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_ == Folder::kLocked)
+    folderFd_ = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd_ >= 0) {
     const int error = WaitForFlock(folderFd_, deadline);
     if (error == EWOULDBLOCK) return timedOut();

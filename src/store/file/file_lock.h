@@ -28,7 +28,12 @@ constexpr unsigned kSaveLockTimeoutMs = 2000;
 // replace (the sample file's version, lock_note.h).
 class FileLock {
  public:
-  FileLock() = default;
+  // Whether Lock takes the folder's lock as well. Every window does; the
+  // lock file alone is what a file system without folder locks leaves, and
+  // tests take it so on one that has them.
+  enum class Folder { kLocked, kNotLocked };
+
+  explicit FileLock(Folder folder = Folder::kLocked) : folder_(folder) {}
   ~FileLock() { Unlock(); }
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
@@ -49,6 +54,7 @@ class FileLock {
   bool WriteNote(std::string_view note);
 
  private:
+  Folder folder_;
   int fd_ = -1;
   int folderFd_ = -1;
   bool writable_ = false;

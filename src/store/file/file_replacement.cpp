@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 #include <SDL3/SDL.h>
 
@@ -17,8 +18,13 @@ namespace {
 
 // As many links as the system itself follows before it gives up (ELOOP).
 constexpr int kMaxLinks = 40;
-// What the temporary files of a target add to its name.
-constexpr const char* kTemporarySuffix = ".tmp";
+// What the temporary files of a target were named by earlier versions: the
+// target's name with this added (and "-PID-N" after it), which made a name
+// the system takes too long once it had them.
+constexpr const char* kOldTemporarySuffix = ".tmp";
+// How temporary files are named now (TemporaryFileName).
+constexpr const char* kTemporaryPrefix = ".lithona-";
+constexpr const char* kTemporaryEnd = ".tmp";
 
 // Sets the SDL error to "`what` `path`: <reason of errno>" and returns false.
 bool SystemError(const char* what, const std::string& path) {
@@ -64,6 +70,19 @@ bool Writable(const std::string& target, const struct stat& info) {
   return SDL_SetError("%s is read-only; it was not replaced", target.c_str());
 }
 
+// Gives `bytes` the size `size`; false with the SDL error set, `bytes`
+// emptied, when the memory cannot hold it.
+bool Resize(std::string& bytes, size_t size) {
+  try {
+    bytes.resize(size);
+    return true;
+  } catch (const std::exception&) {  // std::bad_alloc, std::length_error
+    bytes.clear();
+    bytes.shrink_to_fit();
+    return SDL_OutOfMemory();
+  }
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = write(fd, bytes.data(), bytes.size());
@@ -86,16 +105,39 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
-// A name for a temporary file of `target` that no other process uses now:
-// the process id tells processes apart, the counter this process's files.
-std::string TemporaryName(const std::string& target) {
-  static unsigned counter = 0;
-  char suffix[48];
-  std::snprintf(suffix, sizeof suffix, "%s-%ld-%u", kTemporarySuffix, static_cast<long>(getpid()), ++counter);
-  return target + suffix;
+// FNV-1a: the same in every process and every version of the program, so a
+// temporary file's name tells which target it was for to any later writer.
+uint64_t NameHash(std::string_view name) {
+  uint64_t hash = 0xcbf29ce484222325;
+  for (const char c : name) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3;
+  }
+  return hash;
+}
+
+// What every temporary file of the target named `name` starts with.
+std::string TemporaryPrefix(std::string_view name) {
+  char prefix[32];
+  std::snprintf(prefix, sizeof prefix, "%s%016llx-", kTemporaryPrefix,
+                static_cast<unsigned long long>(NameHash(name)));
+  return prefix;
+}
+
+// A path for a temporary file of `target` that no other process uses now.
+std::string TemporaryPath(const std::string& target) {
+  static uint32_t counter = 0;
+  return FolderOf(target) + "/" +
+         TemporaryFileName(NameOf(target), static_cast<uint32_t>(getpid()), ++counter);
 }
 
 }  // namespace
+
+std::string TemporaryFileName(std::string_view targetName, uint32_t process, uint32_t number) {
+  char rest[32];
+  std::snprintf(rest, sizeof rest, "%08x%08x%s", process, number, kTemporaryEnd);
+  return TemporaryPrefix(targetName) + rest;
+}
 
 bool StampFile(const std::string& path, FileStamp& stamp) {
   struct stat info;
@@ -128,14 +170,31 @@ bool ReadFileWithStamp(const std::string& path, std::string& bytes, FileStamp& s
     close(fd);
     return SDL_SetError("%s is not a regular file (%s)", NameOf(path).c_str(), KindOf(info.st_mode));
   }
+  const auto tooLarge = [&](uint64_t size) {
+    close(fd);
+    bytes.clear();
+    return SDL_SetError("%s is too large for a sample file: %llu MiB, at most %llu MiB", NameOf(path).c_str(),
+                        static_cast<unsigned long long>((size + (1 << 20) - 1) >> 20),
+                        static_cast<unsigned long long>(kMaxReadBytes >> 20));
+  };
+  if (static_cast<uint64_t>(info.st_size) > kMaxReadBytes)
+    return tooLarge(static_cast<uint64_t>(info.st_size));
   // Read to the end, whatever the size said: a file that grows meanwhile is
-  // read whole all the same. The byte past the size takes the read that finds
-  // the end, which would otherwise grow the string: with a large file that
-  // copied the whole text into fresh memory, a page fault every 4 KiB.
-  bytes.resize(static_cast<size_t>(info.st_size) + 1);
+  // read whole all the same (up to the limit). The byte past the size takes
+  // the read that finds the end, which would otherwise grow the string: with
+  // a large file that copied the whole text into fresh memory, a page fault
+  // every 4 KiB.
+  if (!Resize(bytes, static_cast<size_t>(info.st_size) + 1)) {
+    close(fd);
+    return false;
+  }
   size_t filled = 0;
   for (;;) {
-    if (filled == bytes.size()) bytes.resize(bytes.size() + 4096);
+    if (filled > kMaxReadBytes) return tooLarge(filled);
+    if (filled == bytes.size() && !Resize(bytes, bytes.size() + 4096)) {
+      close(fd);
+      return false;
+    }
     const ssize_t got = read(fd, bytes.data() + filled, bytes.size() - filled);
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -196,17 +255,18 @@ bool FileReplacement::Write(const std::string& path, std::string_view bytes) {
   // A file of mode 600 must not show its samples through a temporary file
   // that others may read, so the bits of an existing file are given at
   // Commit; a new file gets what the umask leaves of 666.
+  // Errors name the target: the temporary file is no name the user knows.
   for (int tries = 0; fd_ < 0; ++tries) {
-    temporary_ = TemporaryName(target_);
+    temporary_ = TemporaryPath(target_);
     fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, targetExisted_ ? 0600 : 0666);
     if (fd_ < 0 && (errno != EEXIST || tries == 100)) {
-      SystemError("Can't create", temporary_);
+      SystemError("Can't write", target_);
       temporary_.clear();
       return false;
     }
   }
   if (!WriteAll(fd_, bytes) || fdatasync(fd_) != 0) {
-    SystemError("Can't write", temporary_);
+    SystemError("Can't write", target_);
     Discard();
     return false;
   }
@@ -225,7 +285,7 @@ bool FileReplacement::Commit(FileStamp& written) {
       return false;
     }
     if (fchmod(fd_, info.st_mode & 07777) != 0) {
-      SystemError("Can't write", temporary_);
+      SystemError("Can't write", target_);
       Discard();
       return false;
     }
@@ -237,7 +297,7 @@ bool FileReplacement::Commit(FileStamp& written) {
   struct stat after;
   if (fstat(fd_, &after) != 0 || close(fd_) != 0) {
     fd_ = -1;
-    SystemError("Can't write", temporary_);
+    SystemError("Can't write", target_);
     Discard();
     return false;
   }
@@ -260,12 +320,15 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, FileStamp& wri
 
 void RemoveStaleTemporaries(const std::string& target) {
   const std::string folder = FolderOf(target);
-  const std::string stem = NameOf(target) + kTemporarySuffix;
+  const std::string oldStem = NameOf(target) + kOldTemporarySuffix;
+  const std::string prefix = TemporaryPrefix(NameOf(target));
   DIR* dir = opendir(folder.c_str());
   if (!dir) return;
   while (const dirent* entry = readdir(dir)) {
     const std::string_view name = entry->d_name;
-    if (name == stem || (name.size() > stem.size() + 1 && name.starts_with(stem) && name[stem.size()] == '-'))
+    if (name == oldStem ||
+        (name.size() > oldStem.size() + 1 && name.starts_with(oldStem) && name[oldStem.size()] == '-') ||
+        (name.starts_with(prefix) && name.ends_with(kTemporaryEnd)))
       unlinkat(dirfd(dir), entry->d_name, 0);
   }
   closedir(dir);

@@ -11,7 +11,8 @@ namespace lithona {
 // - ReadFileWithStamp: reading a regular file without blocking.
 // - ResolveLinks: the file a path leads to.
 // - FileReplacement, ReplaceFile: a new version put in place in one step.
-// - RemoveStaleTemporaries: what killed writers left behind.
+// - TemporaryFileName, RemoveStaleTemporaries: what killed writers left
+//   behind.
 // - AppendToFile: one line onto a known version.
 
 // What tells one version of a file from another without reading it: which
@@ -36,11 +37,20 @@ struct FileStamp {
 // (a folder that may not be searched, say) false with the SDL error set.
 bool StampFile(const std::string& path, FileStamp& stamp);
 
+// The largest file ReadFileWithStamp reads. A sample line is some 30 to 40
+// bytes, so this is millions of samples; a store of 100,000, more than years
+// of recording, is some 4 MB. Reading a larger file takes memory several
+// times its size once its lines are samples, enough to exhaust a machine
+// with samples not saved yet in it; no sample file grows that large.
+constexpr uint64_t kMaxReadBytes = uint64_t{256} << 20;
+
 // Reads the whole file at `path` (symbolic links followed) into `bytes`, with
 // the stamp of exactly what was read. The file is opened without blocking,
 // and anything but a regular file is refused ("data.txt is not a regular
 // file (a named pipe)"), so a named pipe or a device in its place cannot
-// hang the caller. A missing file is no failure: `exists` false, `bytes`
+// hang the caller. A file larger than kMaxReadBytes is refused ("data.txt
+// is too large for a sample file: 300 MiB, at most 256 MiB"), as is one the
+// memory cannot hold. A missing file is no failure: `exists` false, `bytes`
 // empty. False with the SDL error set when the file exists but cannot be
 // read.
 bool ReadFileWithStamp(const std::string& path, std::string& bytes, FileStamp& stamp);
@@ -57,9 +67,9 @@ bool ResolveLinks(const std::string& path, std::string& target);
 // leads to and put in its place in one step, so a failed or interrupted
 // save never leaves a truncated file, and a link stays a link.
 //
-// Write makes a temporary file whose name is the target's with ".tmp-",
-// this process's id and a counter added: unique to the writing process, so
-// no writer can remove or rename another's. Commit renames it over the
+// Write makes a temporary file beside the target named by
+// TemporaryFileName: unique to the writing process, so no writer can remove
+// or rename another's. Errors name the target, never the temporary file. Commit renames it over the
 // target; the permission bits it gives the new file, and the refusal of a
 // read-only file, follow the target as it is at that moment, so a chmod made
 // while the bytes were written holds. An uncommitted temporary file is
@@ -93,9 +103,17 @@ class FileReplacement {
 // Write and Commit in one: replaces the file at `path` with `bytes`.
 bool ReplaceFile(const std::string& path, std::string_view bytes, FileStamp& written);
 
+// The name of the `number`th temporary file that process `process` writes
+// for a target named `targetName`: ".lithona-", 16 hexadecimal digits that
+// the target's name gives, "-", the process and the number in 8 each, and
+// ".tmp". 46 bytes whatever the target's name, so a file of any name the
+// system takes can be replaced; hidden, as a file the user did not make.
+std::string TemporaryFileName(std::string_view targetName, uint32_t process, uint32_t number);
+
 // Removes the temporary files that writers of `target` left when they were
-// killed mid-write ("data.txt.tmp" and "data.txt.tmp-..." beside it). Only
-// safe while holding the lock every writer of `target` takes.
+// killed mid-write (those TemporaryFileName names for it beside it, and the
+// "data.txt.tmp" and "data.txt.tmp-..." of earlier versions). Only safe
+// while holding the lock every writer of `target` takes.
 void RemoveStaleTemporaries(const std::string& target);
 
 // What AppendToFile did.

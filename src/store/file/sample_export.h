@@ -13,8 +13,10 @@ namespace lithona {
 // file is replaced in one step (FileReplacement: durable, a link kept a link,
 // the permission bits kept, a read-only file refused) through a temporary
 // file beside it whose name no other process uses. No lock is taken: the
-// file is not the sample file. False, with the SDL error saying why and any
-// file at `path` untouched, when it cannot be written.
+// file is never the sample file, its lock, a backup or the settings
+// (LithonasOwnFile), which are refused ("it is Lithona's own sample file;
+// pick another name"). False, with the SDL error saying why and any file at
+// `path` untouched, when it cannot be written.
 bool ExportSampleFile(const std::string& path, const SampleMap& samples);
 
 }  // namespace lithona

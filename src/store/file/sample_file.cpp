@@ -22,9 +22,11 @@ bool CouldBeRecorded(const Database::Sample& sample) {
 
 SampleFileContents ParseSampleFile(std::string_view text) {
   SampleFileContents contents;
-  // One record a line, so the count of line feeds sizes the array at once
-  // instead of growing it by copies through a large file.
-  contents.records.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  // Nothing is reserved ahead by the count of line breaks: a file of nothing
+  // but line breaks would reserve a sample's room for each (48 bytes for
+  // every byte of the file) and exhaust the memory before a line was read.
+  // The arrays grow with what the lines hold.
   size_t lineNumber = 0;
   while (!text.empty()) {
     ++lineNumber;

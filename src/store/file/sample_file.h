@@ -26,8 +26,14 @@ struct SampleFileContents {
 // unreadable lines.
 bool CouldBeRecorded(const Database::Sample& sample);
 
+// What some editors put before the first line of a text they save as UTF-8.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // Reads every line of a sample file on its own, so one bad line costs only
 // itself. Lines end at "\n"; any "\r" before it is part of the line break.
+// A byte-order mark (kByteOrderMark) at the very start is skipped, so the
+// first line of a file saved by such an editor is read; anywhere else it is
+// part of its line.
 SampleFileContents ParseSampleFile(std::string_view text);
 
 // The whole file for `database`: every sample's record followed by "\n",

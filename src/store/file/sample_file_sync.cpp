@@ -70,8 +70,12 @@ std::optional<Database> SampleFileSync::Load() {
   }
 
   SampleFileContents contents = ParseSampleFile(text);
-  for (const size_t line : contents.badLines)
-    SDL_Log("Skipping line %zu of %s: it is not a sample record", line, kSampleFileName);
+  // Every line of a damaged file logged would be millions of lines.
+  constexpr size_t kLinesLogged = 100;
+  for (size_t i = 0; i < contents.badLines.size() && i < kLinesLogged; ++i)
+    SDL_Log("Skipping line %zu of %s: it is not a sample record", contents.badLines[i], kSampleFileName);
+  if (contents.badLines.size() > kLinesLogged)
+    SDL_Log("Skipping %zu more lines of %s", contents.badLines.size() - kLinesLogged, kSampleFileName);
   if (!contents.badLines.empty()) KeepSetAside(text, contents.badLines.size());
 
   // Every reading of this text gives its id-0 lines the same ids, so the

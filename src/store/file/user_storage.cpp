@@ -15,8 +15,6 @@ namespace lithona {
 
 namespace {
 
-constexpr int kMaxBackups = 100;
-
 // Closes the storage on every way out of a function.
 class OpenStorage {
  public:
@@ -57,7 +55,7 @@ std::string BackupName(int number) {
 // content is never overwritten. Returns the name, or nothing with the SDL
 // error set.
 std::optional<std::string> KeepBackup(SDL_Storage* storage, std::string_view original) {
-  for (int number = 1; number <= kMaxBackups; ++number) {
+  for (int number = 1; number <= kMaxBackupFiles; ++number) {
     const std::string name = BackupName(number);
     SDL_PathInfo info;
     if (!SDL_GetStoragePathInfo(storage, name.c_str(), &info)) {
@@ -68,8 +66,31 @@ std::optional<std::string> KeepBackup(SDL_Storage* storage, std::string_view ori
         ReadWholeFile(storage, name.c_str(), info.size) == original)
       return name;
   }
-  SDL_SetError("%s to %s are all taken", kBackupFileName, BackupName(kMaxBackups).c_str());
+  SDL_SetError("%s to %s are all taken", kBackupFileName, BackupName(kMaxBackupFiles).c_str());
   return std::nullopt;
+}
+
+// The user storage's folder, ending in a separator and made when missing, or
+// empty with the SDL error set. XDG_DATA_HOME, when set, names where it is on
+// every system, as SDL's user storage does on Linux; SDL ignores it
+// elsewhere, so without this a test on Windows would reach the user's own
+// %APPDATA%. Otherwise SDL finds the folder (SDL_GetPrefPath).
+std::string StorageFolder() {
+  const char* dataHome = SDL_getenv("XDG_DATA_HOME");
+  if (!dataHome || !*dataHome) {
+    char* folder = SDL_GetPrefPath(kStorageOrganization, kStorageApplication);
+    if (!folder) return {};
+    std::string path = folder;
+    SDL_free(folder);
+    return path;
+  }
+  std::string folder = dataHome;
+  // A Windows path keeps its own separator, in what the messages show too.
+  const char separator = folder.find('\\') == std::string::npos ? '/' : '\\';
+  if (folder.back() != '/' && folder.back() != '\\') folder += separator;
+  folder = folder + kStorageOrganization + separator + kStorageApplication + separator;
+  if (!SDL_CreateDirectory(folder.c_str())) return {};
+  return folder;
 }
 
 }  // namespace
@@ -86,7 +107,10 @@ bool WaitUntilReady(SDL_Storage* storage, Uint64 timeoutMs) {
 }
 
 SDL_Storage* OpenUserStorage() {
-  return SDL_OpenUserStorage(kStorageOrganization, kStorageApplication, 0);
+  if (const char* dataHome = SDL_getenv("XDG_DATA_HOME"); !dataHome || !*dataHome)
+    return SDL_OpenUserStorage(kStorageOrganization, kStorageApplication, 0);
+  const std::string folder = StorageFolder();
+  return folder.empty() ? nullptr : SDL_OpenFileStorage(folder.c_str());
 }
 
 bool WaitForUserStorage(StorageOpener open, Uint64 timeoutMs) {
@@ -95,11 +119,24 @@ bool WaitForUserStorage(StorageOpener open, Uint64 timeoutMs) {
 }
 
 std::string UserStoragePath(const char* name) {
-  char* folder = SDL_GetPrefPath(kStorageOrganization, kStorageApplication);
-  if (!folder) return {};
-  std::string path = std::string(folder) + name;  // the folder ends in "/"
-  SDL_free(folder);
-  return path;
+  const std::string folder = StorageFolder();
+  return folder.empty() ? folder : folder + name;
+}
+
+std::string UserStoragePathWithoutCreating(const char* name) {
+  // SDL_GetPrefPath's own rule (XDG base directories, also off Linux), which
+  // makes every folder on the way.
+  std::string folder;
+  if (const char* dataHome = SDL_getenv("XDG_DATA_HOME")) {
+    folder = dataHome;
+  } else if (const char* home = SDL_getenv("HOME")) {
+    folder = std::string(home) + "/.local/share";
+  } else {
+    SDL_SetError("neither XDG_DATA_HOME nor HOME environment is set");
+    return {};
+  }
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder + kStorageOrganization + "/" + kStorageApplication + "/" + name;
 }
 
 std::string KeepFileWithBadLines(std::string_view original, size_t badLines) {

@@ -24,7 +24,8 @@ bool WaitUntilReady(SDL_Storage* storage, Uint64 timeoutMs);
 // its place.
 using StorageOpener = SDL_Storage* (*)();
 
-// SDL's user storage of this program (storage_location.h).
+// SDL's user storage of this program (storage_location.h); a file storage on
+// $XDG_DATA_HOME/lithona/database when XDG_DATA_HOME is set, on Windows too.
 SDL_Storage* OpenUserStorage();
 
 // Opens a storage with `open`, waits up to `timeoutMs` until it is ready and
@@ -33,11 +34,18 @@ SDL_Storage* OpenUserStorage();
 bool WaitForUserStorage(StorageOpener open, Uint64 timeoutMs);
 
 // The full path of the file `name` in the user storage's folder, found the
-// way SDL's user storage finds it (SDL_GetPrefPath, which also creates the
-// folder). The sample file is read and replaced there with system calls,
+// way OpenUserStorage finds it (SDL_GetPrefPath, or XDG_DATA_HOME; the
+// folder is made when missing). The sample file is read and replaced there with system calls,
 // since SDL's storage cannot sync a file, follow a link or keep a file's
 // permission bits. Empty, with the SDL error set, on failure.
 std::string UserStoragePath(const char* name);
+
+// The same path, found as SDL finds it but without making any folder: for
+// what must leave no trace when there is no storage yet (an export without a
+// window, the check for Lithona's own files). The folder need not exist.
+// Empty, with the SDL error set, when neither XDG_DATA_HOME nor HOME says
+// where it would be.
+std::string UserStoragePathWithoutCreating(const char* name);
 
 // Keeps `original`, the whole sample file as read, in which `badLines`
 // lines were set aside, under the first free backup name (or the one that

@@ -23,7 +23,7 @@ struct WindowSettings {
   // The window's size when it last closed, as it would be at a display
   // scale of 1 (the UI drawn at its own size), so that a display of another
   // scale keeps the room the user gave it; nothing before the first close.
-  std::optional<SDL_Point> size;
+  std::optional<SDL_Point> size = std::nullopt;
   // The materials list's order, as the user last chose it by a header.
   MaterialList::SortBy listSortBy = MaterialList::SortBy::kPerRock;
   bool listDescending = false;

@@ -479,10 +479,12 @@ TEST(Messages, TheListsReportsCloseWithTheirCross) {
   ASSERT_TRUE(ui.ClickItem("Data folder"));
   ui.Frame();
   OpenUrl = previous;
-  ASSERT_TRUE(ui.Shows("could not be opened (no file manager)")) << ui.Texts();
+  ASSERT_TRUE(ui.Shows("No file manager could open the data folder.")) << ui.Texts();
+  ASSERT_TRUE(ui.ItemRect("##reportPath"));
   ASSERT_TRUE(ui.ClickItem("##close report"));
   ui.Frame();
-  EXPECT_FALSE(ui.Shows("could not be opened")) << ui.Texts();
+  EXPECT_FALSE(ui.Shows("No file manager could open")) << ui.Texts();
+  EXPECT_FALSE(ui.ItemRect("##reportPath")) << "the path goes with its message";
   EXPECT_FALSE(ui.ItemRect("##close report")) << "no cross without a message";
 }
 

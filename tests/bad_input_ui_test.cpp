@@ -156,7 +156,7 @@ TEST_F(BadInput, RockCountsTypedOrSteppedIntoTheQuantityField) {
       {"2147483648", nullptr, 3, 214748364, true},
       {nullptr, "+", kInt32Max, kInt32Max, true},
       {nullptr, "-", kInt32Min, kInt32Min, false},
-      {nullptr, "-", 1, 0, false},
+      {nullptr, "-", 1, 1, true},  // the - button stops at one rock
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed ? std::string("typed ") + c.typed : std::string("button ") + c.button);

@@ -5,7 +5,9 @@
 // between pieces, every record as operator<< writes it.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -101,6 +103,36 @@ TEST(BulkText, AFileReadBackGivesTheSameStoreAndTrace) {
   EXPECT_LT(recordable.size(), saved.samples.size());
   EXPECT_EQ(loaded->samples, recordable);
   EXPECT_EQ(trace.Text(), expected);
+}
+
+// The save sorts by id a byte at a time and skips the bytes every id shares:
+// ids that differ only in their highest byte, only in their lowest, in one
+// byte in the middle, or everywhere must all come out in order.
+TEST(BulkText, ASavedFileIsInIdOrderWhicheverBytesTheIdsShare) {
+  std::mt19937_64 random(7);
+  const std::vector<std::pair<const char*, std::function<uint64_t(int)>>> kinds = {
+      {"only the highest byte differs", [](int i) { return (uint64_t(i * 37 % 256) << 56) | 0x1234; }},
+      {"only the lowest byte differs",
+       [](int i) { return (uint64_t{0x66a1b2c3} << 32) | uint64_t(i * 37 % 256); }},
+      {"one middle byte differs", [](int i) { return (uint64_t(i * 37 % 256) << 24) | 0xff00000000ff; }},
+      {"every byte differs", [&](int) { return random() | 1; }},
+      {"some written by hand", [&](int i) { return i % 4 ? random() | 1 : uint64_t(i + 1); }},
+      {"one id", [](int) { return uint64_t{42}; }},
+  };
+  for (const auto& [what, idOf] : kinds) {
+    SCOPED_TRACE(what);
+    std::unordered_map<uint64_t, Sample> samples;
+    for (int i = 0; i < 256; ++i) {
+      const uint64_t id = idOf(i);
+      samples[id] = {id, 100 + i, 1, "Gold"};
+    }
+    std::vector<uint64_t> ids;
+    const std::string text = FormatSampleFile(samples);
+    for (size_t start = 0; start < text.size(); start = text.find('\n', start) + 1)
+      ids.push_back(std::stoull(text.substr(start, text.find(' ', start) - start), nullptr, 16));
+    EXPECT_EQ(ids.size(), samples.size());
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+  }
 }
 
 }  // namespace

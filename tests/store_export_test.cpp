@@ -34,15 +34,15 @@ class Export : public ::testing::Test {
 };
 
 // Oldest first; a sample with no recorded time (an id below 2^32, from a
-// line written by hand) is not the oldest of all: it comes last.
-TEST_F(Export, WritesEveryRecordOldestFirstThoseWithoutATimeLastAndReadsBackWhole) {
+// line written by hand) sorts as the oldest of all.
+TEST_F(Export, WritesEveryRecordOldestFirstAndReadsBackWhole) {
   const fs::path path = scratch.Root() / "friend.txt";
   ASSERT_TRUE(ExportSampleFile(Utf8(path), samples));
   const std::string text = ReadAll(path);
   EXPECT_EQ(text,
+            "5 4000 1 Rough Iron\n"
             "66a1b2c30d4e5f60 9150 3 Gold\n"
-            "66a1b2c30d4e6071 6100 2 Gold\n"
-            "5 4000 1 Rough Iron\n");
+            "66a1b2c30d4e6071 6100 2 Gold\n");
   EXPECT_EQ(
       Sorted(ParseSampleFile(text).records),
       Sorted(StoreOf({samples.at(0x5), samples.at(0x66a1b2c30d4e5f60), samples.at(0x66a1b2c30d4e6071)})));

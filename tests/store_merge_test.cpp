@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "database.h"
+#include "sample_file.h"
 #include "sample_merge.h"
+#include "sorted_merge.h"
 
 namespace lithona::test {
 namespace {
@@ -105,6 +108,92 @@ TEST(MergeSamples, RandomInterleavingsOfTwoWindowsLoseNothing) {
       w.version = ++fileVersion;
       ASSERT_EQ(Ordered(file), Ordered(expected)) << "round " << round << ", step " << step;
     }
+  }
+}
+
+// A store of `count` samples with random ids and values, and the same with
+// random changes: about a tenth replaced, a tenth removed, a tenth added.
+SampleMap RandomSamples(std::mt19937_64& random, int count) {
+  SampleMap samples;
+  for (int i = 0; i < count; ++i) {
+    // A few as lines written by hand have them: without a recorded time.
+    const uint64_t id = random() % 8 ? random() | 1 : 1 + random() % 100000;
+    samples[id] = {id, 1 + static_cast<int32_t>(random() % 20000), 1 + static_cast<int32_t>(random() % 6),
+                   random() % 2 ? "Gold" : "Rough Copper"};
+  }
+  return samples;
+}
+
+SampleMap Changed(std::mt19937_64& random, SampleMap samples) {
+  for (auto it = samples.begin(); it != samples.end();) {
+    const uint64_t roll = random() % 10;
+    if (roll == 0) {
+      it->second.scan += 1 + static_cast<int32_t>(random() % 50);
+    } else if (roll == 1) {
+      it = samples.erase(it);
+      continue;
+    }
+    ++it;
+  }
+  for (const auto& [id, sample] : RandomSamples(random, static_cast<int>(samples.size() / 10) + 1))
+    samples.emplace(id, sample);
+  return samples;
+}
+
+// Two texts as saves write them merge line by line into the store: the
+// result must be the map merge's, whatever the two windows changed, and the
+// profiles those of the merged samples.
+TEST(MergeSortedTexts, GivesWhatTheMapMergeGives) {
+  std::mt19937_64 random(3);
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const SampleMap baseline = round % 10 == 0 ? SampleMap{} : RandomSamples(random, 200);
+    const SampleMap file = Changed(random, baseline);
+    Database database;
+    database.samples = Changed(random, baseline);
+    database.RecalculateProfiles();
+    const SampleMap expected = MergeSamples(baseline, database.samples, file);
+
+    ASSERT_TRUE(MergeSortedTexts(FormatSampleFile(baseline), FormatSampleFile(file), database));
+    EXPECT_EQ(Ordered(database.samples), Ordered(expected));
+    Database rebuilt;
+    rebuilt.samples = expected;
+    rebuilt.RecalculateProfiles();
+    ASSERT_EQ(database.profiles.size(), rebuilt.profiles.size());
+    for (const auto& [material, profile] : rebuilt.profiles) {
+      EXPECT_EQ(database.profiles[material].count, profile.count) << material;
+      EXPECT_NEAR(database.profiles[material].total, profile.total, 1e-6 * profile.total) << material;
+    }
+  }
+}
+
+// Any other text is left to the map merge, which reads every text: the
+// store is not touched.
+TEST(MergeSortedTexts, LeavesEveryOtherTextToTheMapMerge) {
+  const char* const baseline = "1a 3050 1 Gold\n2b 6100 2 Gold\n";
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"ids out of order (an append)", "2b 6100 2 Gold\n1a 3050 1 Gold\n"},
+      {"an id twice", "1a 3050 1 Gold\n1a 3060 1 Gold\n"},
+      {"id 0", "0 3050 1 Gold\n2b 6100 2 Gold\n"},
+      {"a blank line", "1a 3050 1 Gold\n\n2b 6100 2 Gold\n"},
+      {"a comment", "# mine\n1a 3050 1 Gold\n"},
+      {"no rocks", "1a 3050 0 Gold\n"},
+      {"no material", "1a 3050 1 \n"},
+      {"blanks lining up the fields", "1a  3050 1 Gold\n"},
+      {"a leading blank", " 1a 3050 1 Gold\n"},
+      {"a plus sign", "1a +3050 1 Gold\n"},
+      {"Windows line ends", "1a 3050 1 Gold\r\n"},
+  };
+  for (const auto& [what, file] : cases) {
+    SCOPED_TRACE(what);
+    Database database;
+    database.samples = MapOf({{0x1a, 3050, 1, "Gold"}, {0x3c, 9150, 3, "Gold"}});
+    database.RecalculateProfiles();
+    const Database before = database;
+    EXPECT_FALSE(MergeSortedTexts(baseline, file, database));
+    EXPECT_EQ(database.samples, before.samples);
+    EXPECT_EQ(database.revision, before.revision);
+    EXPECT_FALSE(MergeSortedTexts(file, baseline, database)) << "as the baseline";
   }
 }
 

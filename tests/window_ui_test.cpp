@@ -477,10 +477,12 @@ TEST(Messages, TheListsReportsCloseWithTheirCross) {
   ASSERT_TRUE(ui.ClickItem("Data folder"));
   ui.Frame();
   OpenUrl = previous;
-  ASSERT_TRUE(ui.Shows("could not be opened (no file manager)")) << ui.Texts();
+  ASSERT_TRUE(ui.Shows("No file manager could open the data folder.")) << ui.Texts();
+  ASSERT_TRUE(ui.ItemRect("##reportPath"));
   ASSERT_TRUE(ui.ClickItem("##close report"));
   ui.Frame();
-  EXPECT_FALSE(ui.Shows("could not be opened")) << ui.Texts();
+  EXPECT_FALSE(ui.Shows("No file manager could open")) << ui.Texts();
+  EXPECT_FALSE(ui.ItemRect("##reportPath")) << "the path goes with its message";
   EXPECT_FALSE(ui.ItemRect("##close report")) << "no cross without a message";
 }
 
@@ -581,6 +583,12 @@ TEST(WindowSettingsText, ReadsWhatItWritesAndRefusesAnythingElse) {
       {"on-top no\nsize 480 -700\n", std::nullopt, "line 2 is no setting"},
       {"size 480\n", std::nullopt, "line 1 is no setting"},
       {"width 480 700\n", std::nullopt, "line 1 is no setting"},
+      {"list-sort seen descending\n",
+       WindowSettings{std::nullopt, false, std::nullopt, MaterialList::SortBy::kSeen, true}, ""},
+      {"list-sort name ascending\n",
+       WindowSettings{std::nullopt, false, std::nullopt, MaterialList::SortBy::kName, false}, ""},
+      {"list-sort colour ascending\n", std::nullopt, "line 1 is no setting"},
+      {"list-sort spread\n", std::nullopt, "line 1 is no setting"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -589,8 +597,10 @@ TEST(WindowSettingsText, ReadsWhatItWritesAndRefusesAnythingElse) {
     EXPECT_EQ(read, c.read);
     EXPECT_EQ(problem, c.problem);
   }
-  for (const WindowSettings& settings : {WindowSettings{SDL_Point{-1200, 300}, true, std::nullopt},
-                                         WindowSettings{SDL_Point{5, 6}, false, SDL_Point{640, 900}}}) {
+  for (const WindowSettings& settings :
+       {WindowSettings{SDL_Point{-1200, 300}, true, std::nullopt},
+        WindowSettings{SDL_Point{5, 6}, false, SDL_Point{640, 900}},
+        WindowSettings{std::nullopt, false, std::nullopt, MaterialList::SortBy::kSpread, true}}) {
     std::string problem;
     EXPECT_EQ(ParseWindowSettings(FormatWindowSettings(settings), problem), settings);
   }
@@ -741,6 +751,40 @@ TEST(WindowAtStart, ARememberedPositionKeepsTheWholeWindowOnTheDisplay) {
   const SDL_Point at = WindowPosition(ui);
   EXPECT_EQ(at.x, low.x);
   EXPECT_EQ(at.y + ui.engine->height, display.y + display.h) << at.y;
+}
+
+// The list's order chosen by a header is written with the window's
+// settings, and the next run's list starts in it.
+TEST(WindowAtStart, TheListKeepsTheOrderTheLastRunLeftItIn) {
+  const std::vector<Database::Sample> samples = {{1, 4000, 1, "Agricium"}, {2, 5000, 1, "Iron"},
+                                                 {3, 5100, 1, "Iron"},     {4, 6000, 1, "Gold"},
+                                                 {5, 6000, 1, "Gold"},     {6, 12000, 2, "Gold"}};
+  const std::vector<std::string> names = {"Agricium", "Iron", "Gold"};
+  const std::vector<std::string> bySeen = {"Gold", "Iron", "Agricium"};
+  std::string text;
+  {
+    UiHarness ui;
+    ui.AddSamples(samples);
+    const std::optional<ImRect> seen = ui.TableHeaderRect("##materials", 3);
+    ASSERT_TRUE(seen);
+    ui.Click(seen->GetCenter());
+    ui.Frame();
+    ASSERT_EQ(ui.DrawnTopToBottom(names), bySeen);
+    text = FormatWindowSettings(ui.scanner->CurrentWindowSettings());
+  }
+  EXPECT_NE(text.find("list-sort seen descending\n"), std::string::npos) << text;
+  std::string problem;
+  const std::optional<WindowSettings> read = ParseWindowSettings(text, problem);
+  ASSERT_TRUE(read) << problem;
+  UiHarness next;
+  next.scanner->RestoreSettings(*read);
+  next.AddSamples(samples);
+  next.Frame();
+  EXPECT_EQ(next.DrawnTopToBottom(names), bySeen);
+  // Clicked again, the header turns the order round, as it would have.
+  next.Click(next.TableHeaderRect("##materials", 3)->GetCenter());
+  next.Frame();
+  EXPECT_EQ(next.DrawnTopToBottom(names), (std::vector<std::string>{"Agricium", "Iron", "Gold"}));
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real program under Xvfb: the idle
 # panel with its list of a dozen learned materials, one material's view, two
-# results and the list sorted by name and filtered, with samples seeded in a
-# temporary store; then the first result again on a display of scale 2; and
-# last a window made larger by its corner, with an import's report.
+# results, a marked count, a closest miss and the list sorted by name and
+# filtered, with samples seeded in a temporary store; then the first result
+# again on a display of scale 2; and last a window made larger by its
+# corner, with an import's report.
 #
 #   tools/screenshots.sh [BUILD_DIR]     (default: build; writes docs/*.png)
 set -euo pipefail
@@ -79,6 +80,15 @@ shot result.png
 xdotool key Escape
 xdotool key --delay 60 1 7 6 0 0
 shot quantanium.png
+# A count beyond what the samples have seen, marked beside the count: 91650
+# is 30 rocks of Gold, which was seen at most 3 at a time.
+xdotool key Escape
+xdotool key --delay 60 9 1 6 5 0
+shot marked.png
+# "Unknown" names its closest miss: 6320 is 0.27 % above 3 rocks of Iron.
+xdotool key Escape
+xdotool key --delay 60 6 3 2 0
+shot closest.png
 # The list sorted by name (its header) and filtered to the names holding "an".
 xdotool key Escape
 click 150 403

@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
   if (!engine.Started()) return 1;
   {
     lithona::Lithona scanner(engine.renderer);
+    scanner.RestoreSettings(settings);
     scanner.ImportAtStart(command.imports);
     engine.Run(scanner);
     lithona::WindowSettings kept = scanner.CurrentWindowSettings();

@@ -370,9 +370,16 @@ void Lithona::ImportAtStart(const std::vector<std::string>& paths) {
   transfers.Import(paths, ImportSource::kCommandLine);
 }
 
+void Lithona::RestoreSettings(const WindowSettings& settings) {
+  idle.materials.sortBy = settings.listSortBy;
+  idle.materials.descending = settings.listDescending;
+}
+
 WindowSettings Lithona::CurrentWindowSettings() const {
   WindowSettings settings;
   settings.onTop = pinned;
+  settings.listSortBy = idle.materials.sortBy;
+  settings.listDescending = idle.materials.descending;
   SDL_Point at{};
   if (window_ && SDL_GetWindowPosition(window_, &at.x, &at.y)) settings.position = at;
   SDL_Point size{};

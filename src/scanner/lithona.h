@@ -133,9 +133,12 @@ class Lithona {
   // Imports the sample files named on the command line, as dropping them
   // would; each file's report is also logged, an unreadable one included.
   void ImportAtStart(const std::vector<std::string>& paths);
-  // Where the window is now, its size at a scale of 1 and whether it is
-  // pinned, for the next run.
+  // Where the window is now, its size at a scale of 1, whether it is pinned
+  // and how the list is sorted, for the next run.
   WindowSettings CurrentWindowSettings() const;
+  // What the last run left that the scanner keeps itself (the list's order;
+  // the engine placed the window).
+  void RestoreSettings(const WindowSettings& settings);
 
   HelpPanel help;
   SampleTransfers transfers{keeper, database};

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <iterator>
 
 #include <SDL3/SDL.h>
 
@@ -35,6 +36,9 @@ std::optional<int> Number(std::string_view word) {
   return value;
 }
 
+// The words "list-sort" writes for the list's columns, in SortBy's order.
+constexpr std::string_view kSortColumns[] = {"name", "per-rock", "seen", "spread"};
+
 // Applies one line to `settings`; false when it is no setting.
 bool ReadLine(std::string_view line, WindowSettings& settings) {
   const std::string_view key = NextWord(line);
@@ -53,6 +57,14 @@ bool ReadLine(std::string_view line, WindowSettings& settings) {
     const std::optional<int> h = Number(NextWord(line));
     if (!w || !h || *w <= 0 || *h <= 0) return false;
     settings.size = SDL_Point{*w, *h};
+  } else if (key == "list-sort") {
+    const std::string_view column = NextWord(line);
+    const std::string_view direction = NextWord(line);
+    const auto* found = std::find(std::begin(kSortColumns), std::end(kSortColumns), column);
+    if (found == std::end(kSortColumns) || (direction != "ascending" && direction != "descending"))
+      return false;
+    settings.listSortBy = static_cast<MaterialList::SortBy>(found - std::begin(kSortColumns));
+    settings.listDescending = direction == "descending";
   } else {
     return false;
   }
@@ -65,7 +77,8 @@ bool WindowSettings::operator==(const WindowSettings& other) const {
   const auto same = [](const std::optional<SDL_Point>& a, const std::optional<SDL_Point>& b) {
     return a.has_value() == b.has_value() && (!a || (a->x == b->x && a->y == b->y));
   };
-  return onTop == other.onTop && same(position, other.position) && same(size, other.size);
+  return onTop == other.onTop && same(position, other.position) && same(size, other.size) &&
+         listSortBy == other.listSortBy && listDescending == other.listDescending;
 }
 
 std::string FormatWindowSettings(const WindowSettings& settings) {
@@ -76,6 +89,8 @@ std::string FormatWindowSettings(const WindowSettings& settings) {
             "\n";
   if (settings.size)
     text += "size " + std::to_string(settings.size->x) + " " + std::to_string(settings.size->y) + "\n";
+  text += "list-sort " + std::string(kSortColumns[static_cast<size_t>(settings.listSortBy)]) +
+          (settings.listDescending ? " descending" : " ascending") + "\n";
   return text;
 }
 

@@ -1,5 +1,6 @@
 // What Lithona remembers of its window from one run to the next: where it
-// was, how large, and whether it stayed above other windows.
+// was, how large, whether it stayed above other windows and how its list
+// was sorted.
 #pragma once
 
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include <SDL3/SDL_rect.h>
 
+#include "material_list.h"
 #include "storage_location.h"
 
 namespace lithona {
@@ -21,14 +23,18 @@ struct WindowSettings {
   // The window's size when it last closed, as it would be at a display
   // scale of 1 (the UI drawn at its own size), so that a display of another
   // scale keeps the room the user gave it; nothing before the first close.
-  std::optional<SDL_Point> size;
+  std::optional<SDL_Point> size = std::nullopt;
+  // The materials list's order, as the user last chose it by a header.
+  MaterialList::SortBy listSortBy = MaterialList::SortBy::kPerRock;
+  bool listDescending = false;
 
   bool operator==(const WindowSettings& other) const;
 };
 
 // The text of the settings file: a comment, then one setting a line,
-// "on-top yes" (or "no"), "position X Y" and "size WIDTH HEIGHT" (both
-// above 0).
+// "on-top yes" (or "no"), "position X Y", "size WIDTH HEIGHT" (both above
+// 0) and "list-sort COLUMN DIRECTION" (name, per-rock, seen or spread;
+// ascending or descending).
 std::string FormatWindowSettings(const WindowSettings& settings);
 
 // The settings `text` holds, or nothing, with `problem` saying why, when a

@@ -292,6 +292,14 @@ MaterialList::Request MaterialList::Draw(const Database& database, const EditHis
                           static_cast<ImGuiID>(SortBy::kSpread));
   ImGui::TableSetupColumn("##mark", ImGuiTableColumnFlags_WidthFixed | ImGuiTableColumnFlags_NoSort,
                           ColumnWidth("!"));
+  // The table starts from its default sort; the order the list holds (one
+  // remembered from an earlier run) is handed to it once.
+  if (!sortHandedOver_) {
+    ImGui::TableSetColumnSortDirection(
+        static_cast<int>(sortBy) + 1,
+        descending ? ImGuiSortDirection_Descending : ImGuiSortDirection_Ascending, false);
+    sortHandedOver_ = true;
+  }
   if (ImGuiTableSortSpecs* sort = ImGui::TableGetSortSpecs(); sort && sort->SpecsDirty) {
     if (sort->SpecsCount > 0) {
       sortBy = static_cast<SortBy>(sort->Specs[0].ColumnUserID);

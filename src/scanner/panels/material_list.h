@@ -73,7 +73,8 @@ struct MaterialList {
   // `from` and would not find `to` becomes `to`, and the pick follows.
   void FollowRename(const std::string& from, const std::string& to);
 
-  // Chosen by the user, kept across frames.
+  // Chosen by the user, kept across frames and, through the settings file,
+  // across runs.
   SortBy sortBy = SortBy::kPerRock;
   bool descending = false;
   std::string filter;
@@ -94,6 +95,8 @@ struct MaterialList {
   // `rows` as shown, and whether that still matches rows, filter and sort.
   std::vector<size_t> shown_;
   bool arranged_ = false;
+  // The table was given sortBy and descending.
+  bool sortHandedOver_ = false;
   std::string arrangedFilter_;
   // The pick moved: its row is scrolled into view when next drawn.
   bool scrollToPick_ = false;

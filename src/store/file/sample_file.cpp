@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "fresh_ids.h"
+#include "id_order.h"
 #include "sample_record.h"
 
 namespace lithona {
@@ -55,29 +55,30 @@ std::string FormatSampleFile(const std::unordered_map<uint64_t, Database::Sample
 }
 
 void FormatSampleFile(const std::unordered_map<uint64_t, Database::Sample>& samples, std::string& text) {
-  // Records are some 40 bytes: one allocation for the whole file, none when
-  // `text` already has the room.
-  constexpr size_t kTypicalLineBytes = 48;
-  text.clear();
-  text.reserve(samples.size() * kTypicalLineBytes);
-  // Sorted as pairs, so a comparison reads no sample; the array is kept for
-  // the next save, like `text`, so sorting touches no fresh memory either.
-  thread_local std::vector<std::pair<uint64_t, const Database::Sample*>> order;
+  // Sorted as pairs, so sorting reads no sample; the arrays are kept for the
+  // next save, like `text`, so sorting touches no fresh memory either.
+  thread_local std::vector<SampleById> order, scratch;
   order.clear();
   order.reserve(samples.size());
-  for (const auto& [id, sample] : samples)
+  size_t most = 0;
+  for (const auto& [id, sample] : samples) {
     order.emplace_back(id, &sample);
-  // Samples without a recorded time (lines written by hand) have no place
-  // among the others: after them all, in the order of their ids.
-  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-    const bool aTimed = HoldsRecordedTime(a.first);
-    if (aTimed != HoldsRecordedTime(b.first)) return aTimed;
-    return a.first < b.first;
-  });
-  for (const auto& [id, sample] : order) {
-    AppendSampleRecord(text, *sample);
-    text += '\n';
+    most += kMaxRecordBytesBesideMaterial + sample.material.size() + 1;
   }
+  // Samples without a recorded time (lines written by hand) have ids below
+  // 2^32: they come first, as the oldest.
+  SortById(order, scratch);
+  // Written in place into room for the longest records, then cut to what
+  // they took: one allocation for the whole file, none when `text` already
+  // has the room, and no check of the room per field. What `text` held is
+  // overwritten, not cleared first, so only the room it lacks is filled twice.
+  if (text.size() < most) text.resize(most);
+  char* out = text.data();
+  for (const auto& [id, sample] : order) {
+    out = WriteSampleRecord(out, *sample);
+    *out++ = '\n';
+  }
+  text.resize(static_cast<size_t>(out - text.data()));
 }
 
 }  // namespace lithona

@@ -11,6 +11,7 @@
 #include "sample_file.h"
 #include "sample_merge.h"
 #include "sample_record.h"
+#include "sorted_merge.h"
 #include "storage_location.h"
 
 namespace lithona {
@@ -244,14 +245,17 @@ bool SampleFileSync::MergeFile(const std::string& path, uint64_t version, Databa
   std::string text;
   FileStamp stamp;
   if (!ReadFileWithStamp(path, text, stamp)) return false;
-  size_t badLines = 0;
-  SampleMap file = SamplesOfFile(text, &badLines);
-  if (badLines > 0) KeepSetAside(text, badLines);
   // Without a baseline (the file could not be read at start-up) everything
-  // in this window counts as its own addition.
-  const SampleMap baseline = known_ ? SamplesOfFile(baseline_) : SampleMap{};
-  database.samples = MergeSamples(baseline, database.samples, std::move(file));
-  database.RecalculateProfiles();
+  // in this window counts as its own addition. Two texts as saves write them
+  // merge line by line; any other text through maps of its samples.
+  const std::string_view baseline = known_ ? std::string_view(baseline_) : std::string_view();
+  if (!MergeSortedTexts(baseline, text, database)) {
+    size_t badLines = 0;
+    SampleMap file = SamplesOfFile(text, &badLines);
+    if (badLines > 0) KeepSetAside(text, badLines);
+    database.samples = MergeSamples(SamplesOfFile(baseline), database.samples, std::move(file));
+    database.RecalculateProfiles();
+  }
   baseline_ = std::move(text);
   stamp_ = stamp;
   version_ = version;

@@ -40,13 +40,6 @@ std::optional<T> TakeNumber(std::string_view& text, int base) {
   return value;
 }
 
-template <typename T>
-void AppendNumber(std::string& text, T value, int base) {
-  char digits[24];  // enough for any 64-bit value in base 10 or 16, with a sign
-  const char* end = std::to_chars(digits, digits + sizeof digits, value, base).ptr;
-  text.append(digits, static_cast<size_t>(end - digits));
-}
-
 }  // namespace
 
 std::optional<Database::Sample> ParseSampleRecord(std::string_view line) {
@@ -73,13 +66,23 @@ std::optional<Database::Sample> ParseSampleRecord(std::string_view line) {
   return Database::Sample{*id, *scan, *quantity, std::string(line)};
 }
 
+char* WriteSampleRecord(char* out, const Database::Sample& sample) {
+  // Each number fits: 16 hex digits, or a sign and 10 digits.
+  out = std::to_chars(out, out + 16, sample.id, 16).ptr;
+  *out++ = ' ';
+  out = std::to_chars(out, out + 11, sample.scan, 10).ptr;
+  *out++ = ' ';
+  out = std::to_chars(out, out + 11, sample.quantity, 10).ptr;
+  *out++ = ' ';
+  return std::copy(sample.material.begin(), sample.material.end(), out);
+}
+
 void AppendSampleRecord(std::string& text, const Database::Sample& sample) {
-  AppendNumber(text, sample.id, 16);
-  text += ' ';
-  AppendNumber(text, sample.scan, 10);
-  text += ' ';
-  AppendNumber(text, sample.quantity, 10);
-  text += ' ';
+  // The numbers are written on the stack, the material copied after them,
+  // so `text` only ever grows by what the record takes.
+  char numbers[kMaxRecordBytesBesideMaterial];
+  const Database::Sample withoutMaterial{sample.id, sample.scan, sample.quantity, {}};
+  text.append(numbers, WriteSampleRecord(numbers, withoutMaterial));
   text += sample.material;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -24,6 +25,15 @@ std::optional<Database::Sample> ParseSampleRecord(std::string_view line);
 // Appends the sample's text record, as operator<< writes it, to `text`:
 // where many records go into one string, no stream is needed.
 void AppendSampleRecord(std::string& text, const Database::Sample& sample);
+
+// The most bytes a record takes beside its material: the id in hex, both
+// numbers with a sign, and the three spaces.
+inline constexpr size_t kMaxRecordBytesBesideMaterial = 16 + 11 + 11 + 3;
+
+// Writes the sample's text record at `out`, which has room for
+// kMaxRecordBytesBesideMaterial bytes and the material, and returns the end
+// of what it wrote: the one place the record's layout is spelled out.
+char* WriteSampleRecord(char* out, const Database::Sample& sample);
 
 // The sample's text record: hex id, scan, quantity and material separated by
 // single spaces, without a line break.

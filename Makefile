@@ -89,16 +89,13 @@ bench:
 # tests run under Wine (tools/deps-windows.sh installs and cross-builds what
 # it needs, once). The rock strip and the icon are drawn by the Linux
 # build's tools, built first. `make windows` writes the zip and the
-# installer into the top directory; WINDOWS_STAND_IN=1 packs a stand-in for
-# the program while it cannot be built for Windows (never once it can).
+# installer into the top directory.
 WINDOWS_BUILD ?= build-windows
-WINDOWS_STAND_IN ?=
 .PHONY: windows-configure windows-build windows test-windows
 windows-configure: configure
 	@cmake --build $(BUILD) --target make_rocks make_icon make_ico
 	@$(MAKE) --no-print-directory configure BUILD=$(WINDOWS_BUILD) DEPS_SCRIPT=tools/deps-windows.sh \
-	  CMAKE_FLAGS="-DLITHONA_HOST_TOOLS=$(abspath $(BUILD))/lithona-host-tools.cmake \
-	    -DLITHONA_WINDOWS_STAND_IN=$(if $(WINDOWS_STAND_IN),ON,OFF) $(CMAKE_FLAGS)"
+	  CMAKE_FLAGS="-DLITHONA_HOST_TOOLS=$(abspath $(BUILD))/lithona-host-tools.cmake $(CMAKE_FLAGS)"
 
 windows-build: windows-configure
 	@cmake --build $(WINDOWS_BUILD)

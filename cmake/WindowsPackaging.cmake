@@ -13,32 +13,7 @@
 # installer from it with NSIS's makensis.
 set(LITHONA_WINDOWS_PACKAGE lithona-${PROJECT_VERSION}-windows-x64)
 
-# lithona.exe is the program. Until it builds for Windows, a stand-in made
-# for trying the packaging takes its place, only when asked for
-# (make windows WINDOWS_STAND_IN=1); without it, windows_package fails and
-# says why, and once the program builds, asking for the stand-in fails.
-option(LITHONA_WINDOWS_STAND_IN "Package a stand-in for lithona.exe while the program cannot build for Windows" OFF)
-if(TARGET lithona)
-  if(LITHONA_WINDOWS_STAND_IN)
-    message(FATAL_ERROR "lithona.exe builds for Windows: the package takes no stand-in (LITHONA_WINDOWS_STAND_IN=OFF)")
-  endif()
-  set(lithona_program lithona)
-elseif(LITHONA_WINDOWS_STAND_IN)
-  add_executable(lithona_stand_in WIN32 ${PROJECT_SOURCE_DIR}/tests/windows/stand_in.cpp)
-  target_link_libraries(lithona_stand_in PRIVATE lithona_console lithona_resources SDL3::SDL3
-                                                 SDL3_image::SDL3_image lithona_warnings)
-  set_target_properties(lithona_stand_in PROPERTIES OUTPUT_NAME lithona-stand-in)
-  set(lithona_program lithona_stand_in)
-  set(LITHONA_WINDOWS_PACKAGE ${LITHONA_WINDOWS_PACKAGE}-STAND-IN)
-else()
-  add_custom_target(windows_package
-    COMMAND ${CMAKE_COMMAND} -E echo
-            "lithona.exe does not build for Windows yet: the sample file has no Windows implementation"
-    COMMAND ${CMAKE_COMMAND} -E false)
-  return()
-endif()
-
-install(PROGRAMS $<TARGET_FILE:${lithona_program}> DESTINATION . RENAME lithona.exe)
+install(TARGETS lithona RUNTIME DESTINATION .)
 install(FILES $<TARGET_FILE:SDL3::SDL3-shared> $<TARGET_FILE:SDL3_image::SDL3_image-shared> DESTINATION .)
 install(FILES ${LITHONA_RUN_DIR}/rocks.png ${LITHONA_RUN_DIR}/Orbitron-Bold.ttf ${LITHONA_RUN_DIR}/DejaVuSans-Bold.ttf
         DESTINATION .)
@@ -84,7 +59,7 @@ add_custom_target(windows_package
           ${PROJECT_SOURCE_DIR}/packaging/windows/lithona.nsi
   COMMENT "Packing ${LITHONA_WINDOWS_PACKAGE}.zip and ${LITHONA_WINDOWS_PACKAGE}-setup.exe"
   VERBATIM)
-add_dependencies(windows_package ${lithona_program} lithona_data lithona_icons)
+add_dependencies(windows_package lithona lithona_data lithona_icons)
 
 # The package as a user meets it, under Wine (tests/windows/package_test.sh).
 if(LITHONA_TESTS)

@@ -16,7 +16,6 @@
 
 #include "capture.h"
 #include "database.h"
-#include "fresh_ids.h"
 #include "sample_file.h"
 #include "samples.h"
 #include "storage_location.h"
@@ -108,8 +107,7 @@ TEST(BulkText, AFileReadBackGivesTheSameStoreAndTrace) {
 
 // The save sorts by id a byte at a time and skips the bytes every id shares:
 // ids that differ only in their highest byte, only in their lowest, in one
-// byte in the middle, or everywhere must all come out in order, those with a
-// recorded time first.
+// byte in the middle, or everywhere must all come out in order.
 TEST(BulkText, ASavedFileIsInIdOrderWhicheverBytesTheIdsShare) {
   std::mt19937_64 random(7);
   const std::vector<std::pair<const char*, std::function<uint64_t(int)>>> kinds = {
@@ -133,9 +131,7 @@ TEST(BulkText, ASavedFileIsInIdOrderWhicheverBytesTheIdsShare) {
     for (size_t start = 0; start < text.size(); start = text.find('\n', start) + 1)
       ids.push_back(std::stoull(text.substr(start, text.find(' ', start) - start), nullptr, 16));
     EXPECT_EQ(ids.size(), samples.size());
-    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end(), [](uint64_t a, uint64_t b) {
-      return std::pair(!HoldsRecordedTime(a), a) < std::pair(!HoldsRecordedTime(b), b);
-    }));
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
   }
 }
 

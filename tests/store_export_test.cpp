@@ -1,7 +1,4 @@
 // Samples exported to a file of the user's choice, for a friend to import.
-#include <limits.h>
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -37,15 +34,15 @@ class Export : public ::testing::Test {
 };
 
 // Oldest first; a sample with no recorded time (an id below 2^32, from a
-// line written by hand) is not the oldest of all: it comes last.
-TEST_F(Export, WritesEveryRecordOldestFirstThoseWithoutATimeLastAndReadsBackWhole) {
+// line written by hand) sorts as the oldest of all.
+TEST_F(Export, WritesEveryRecordOldestFirstAndReadsBackWhole) {
   const fs::path path = scratch.Root() / "friend.txt";
   ASSERT_TRUE(ExportSampleFile(Utf8(path), samples));
   const std::string text = ReadAll(path);
   EXPECT_EQ(text,
+            "5 4000 1 Rough Iron\n"
             "66a1b2c30d4e5f60 9150 3 Gold\n"
-            "66a1b2c30d4e6071 6100 2 Gold\n"
-            "5 4000 1 Rough Iron\n");
+            "66a1b2c30d4e6071 6100 2 Gold\n");
   EXPECT_EQ(
       Sorted(ParseSampleFile(text).records),
       Sorted(StoreOf({samples.at(0x5), samples.at(0x66a1b2c30d4e5f60), samples.at(0x66a1b2c30d4e6071)})));
@@ -64,7 +61,7 @@ TEST_F(Export, ReplacesAFileThereAndKeepsItsPermissionBits) {
 
 TEST_F(Export, AFileThatCannotBeWrittenIsLeftAsItWasAndSaysWhy) {
   const fs::path readOnly = scratch.Root() / "kept.txt";
-  std::ofstream(readOnly) << "mine\n";
+  std::ofstream(readOnly, std::ios::binary) << "mine\n";
   fs::permissions(readOnly, fs::perms(0444));
   struct Case {
     fs::path path;
@@ -85,18 +82,19 @@ TEST_F(Export, AFileThatCannotBeWrittenIsLeftAsItWasAndSaysWhy) {
 // Any name the system takes can be written to, and a file that cannot be
 // written is named as the user named it, never by a temporary file's name.
 TEST_F(Export, AnyNameTheSystemTakesCanBeWrittenAndErrorsNameIt) {
-  const std::string longest(NAME_MAX, 'x');
-  const fs::path path = scratch.Root() / (longest.substr(0, NAME_MAX - 4) + ".txt");
-  ASSERT_TRUE(ExportSampleFile(path, samples)) << SDL_GetError();
+  constexpr size_t kLongestName = 255;  // NAME_MAX of Linux's file systems
+  const std::string longest(kLongestName, 'x');
+  const fs::path path = scratch.Root() / (longest.substr(0, kLongestName - 4) + ".txt");
+  ASSERT_TRUE(ExportSampleFile(Utf8(path), samples)) << SDL_GetError();
   EXPECT_EQ(SamplesOfFile(ReadAll(path)), samples);
   EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Root()), fs::directory_iterator()), 1);
 
   const fs::path missing = scratch.Root() / "no such folder" / "friend.txt";
-  EXPECT_FALSE(ExportSampleFile(missing, samples));
-  EXPECT_EQ(std::string(SDL_GetError()), "Can't write " + missing.string() + ": No such file or directory");
+  EXPECT_FALSE(ExportSampleFile(Utf8(missing), samples));
+  EXPECT_EQ(std::string(SDL_GetError()), "Can't write " + Utf8(missing) + ": No such file or directory");
   const fs::path tooLong = scratch.Root() / (longest + "x");
-  EXPECT_FALSE(ExportSampleFile(tooLong, samples));
-  EXPECT_TRUE(std::string(SDL_GetError()).ends_with(" " + tooLong.string() + ": File name too long"))
+  EXPECT_FALSE(ExportSampleFile(Utf8(tooLong), samples));
+  EXPECT_TRUE(std::string(SDL_GetError()).ends_with(" " + Utf8(tooLong) + ": File name too long"))
       << SDL_GetError();
 }
 
@@ -157,7 +155,7 @@ TEST_F(Export, LithonasOwnFilesAreRefusedByWhatTheyAreNotByName) {
        }) {
     SCOPED_TRACE(c.path);
     SDL_ClearError();
-    EXPECT_FALSE(ExportSampleFile(c.path, samples));
+    EXPECT_FALSE(ExportSampleFile(Utf8(c.path), samples));
     EXPECT_STREQ(SDL_GetError(), c.why);
   }
   EXPECT_EQ(ReadAll(synced / "samples.txt"), stored);
@@ -173,17 +171,17 @@ TEST_F(Export, LithonasOwnFilesAreRefusedByWhatTheyAreNotByName) {
   for (const std::string& name :
        {std::string(kSampleFileName), std::string(kLockFileName), std::string(kBackupFileName) + ".2"}) {
     SCOPED_TRACE(name);
-    EXPECT_FALSE(ExportSampleFile(scratch.File(name), samples));
+    EXPECT_FALSE(ExportSampleFile(Utf8(scratch.File(name)), samples));
     EXPECT_FALSE(scratch.Exists(name));
   }
-  EXPECT_TRUE(ExportSampleFile(scratch.File("friend.txt"), samples));
-  EXPECT_TRUE(ExportSampleFile(synced / "friend.txt", samples));
+  EXPECT_TRUE(ExportSampleFile(Utf8(scratch.File("friend.txt")), samples));
+  EXPECT_TRUE(ExportSampleFile(Utf8(synced / "friend.txt"), samples));
 }
 
 // Looking for Lithona's own files makes no folder: with no storage yet there
 // is none of them.
 TEST_F(Export, NoStorageFolderIsMadeByTheCheck) {
-  ASSERT_TRUE(ExportSampleFile(scratch.Root() / "friend.txt", samples));
+  ASSERT_TRUE(ExportSampleFile(Utf8(scratch.Root() / "friend.txt"), samples));
   EXPECT_FALSE(fs::exists(scratch.Dir().parent_path()));
 }
 

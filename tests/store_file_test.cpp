@@ -163,10 +163,9 @@ TEST(SampleFileBackup, AnExistingBackupIsNeverOverwritten) {
   }
 }
 
-// In id order, that is oldest first: a change shows in a comparison of two
+// In id order, that is oldest first (a line written by hand, with no time in
+// its id, before every recorded one): a change shows in a comparison of two
 // versions of the file as its own lines.
-// In id order, oldest first; a line written by hand, with no time in its
-// id, after every recorded one.
 TEST_F(SampleFile, SaveWritesOneLinePerSampleInIdOrder) {
   const Database store = StoreOf({{0x66a1b2c30d4e6071, 6100, 2, "Gold"},
                                   {0x66a1b2c30d4e5f60, 9150, 3, "Gold"},
@@ -178,8 +177,8 @@ TEST_F(SampleFile, SaveWritesOneLinePerSampleInIdOrder) {
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back(), '\n');
   EXPECT_EQ(Lines(text),
-            (std::vector<std::string>{"66a1b2c30d4e5f60 9150 3 Gold", "66a1b2c30d4e6071 6100 2 Gold",
-                                      "66a1b2c40d4e0000 100 1 Tin", "1a 3000 1 Hand"}));
+            (std::vector<std::string>{"1a 3000 1 Hand", "66a1b2c30d4e5f60 9150 3 Gold",
+                                      "66a1b2c30d4e6071 6100 2 Gold", "66a1b2c40d4e0000 100 1 Tin"}));
   EXPECT_TRUE(storage.TemporaryFiles().empty());
 }
 

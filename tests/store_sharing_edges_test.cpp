@@ -102,7 +102,7 @@ TEST_F(SharingEdges, ADroppedFileIsReadWhenItIsARegularFile) {
   EXPECT_FALSE(ReadSampleFileText(Utf8(dropped), text));
   EXPECT_STREQ(SDL_GetError(), "friend.txt is not a regular file (a directory)");
   fs::remove(dropped);
-  { std::ofstream(dropped) << "1 3050 1 Gold\n"; }
+  { std::ofstream(dropped, std::ios::binary) << "1 3050 1 Gold\n"; }
   ASSERT_TRUE(ReadSampleFileText(Utf8(dropped), text));
   EXPECT_EQ(text, "1 3050 1 Gold\n");
 }
@@ -123,6 +123,11 @@ void ExpectConcurrentSavesLoseNothing(const std::vector<fs::path>& dataHomes, co
     children.push_back(StartChild({LITHONA_SAMPLE_FILE_CHILD, "save-loop"}, {"XDG_DATA_HOME=" + Utf8(home)}));
     ASSERT_TRUE(children.back().Started());
   }
+  // The time counts from the moment every child saves: a child takes a while
+  // to start, under Wine on a busy machine seconds.
+  std::vector<std::string> firsts;
+  for (ChildProcess& child : children)
+    firsts.push_back(ReadSome(child));
   const auto end = std::chrono::steady_clock::now() + duration;
   while (std::chrono::steady_clock::now() < end) {
     if (meanwhile) {
@@ -132,9 +137,9 @@ void ExpectConcurrentSavesLoseNothing(const std::vector<fs::path>& dataHomes, co
     }
   }
   std::set<uint64_t> acknowledged;
-  for (ChildProcess& child : children) {
-    EXPECT_TRUE(Kill(child)) << "a child stopped on its own: a save failed";
-    acknowledged.merge(AcknowledgedIds(ReadOutput(child)));
+  for (size_t i = 0; i < children.size(); ++i) {
+    EXPECT_TRUE(Kill(children[i])) << "a child stopped on its own: a save failed";
+    acknowledged.merge(AcknowledgedIds(firsts[i] + ReadOutput(children[i])));
   }
   EXPECT_GT(acknowledged.size(), 20u) << "the children hardly saved";
   std::ifstream in(file, std::ios::binary);
@@ -345,11 +350,11 @@ TEST_F(SharingEdges, BadLinesArrivingBetweenTwoSavesAreKeptInTheBackup) {
 // made read-only meanwhile is left alone.
 TEST_F(SharingEdges, TheModeKeptIsTheOneAtTheReplacement) {
   storage.Write(kSampleFileName, "1 3050 1 Gold\n");
-  const std::string path = storage.File(kSampleFileName);
+  const fs::path path = storage.File(kSampleFileName);
   fs::permissions(path, fs::perms(0600));
   {
     FileReplacement replacement;
-    ASSERT_TRUE(replacement.Write(path, "2 6100 2 Gold\n"));
+    ASSERT_TRUE(replacement.Write(Utf8(path), "2 6100 2 Gold\n"));
     fs::permissions(path, fs::perms(0640));
     FileStamp written;
     ASSERT_TRUE(replacement.Commit(written)) << SDL_GetError();
@@ -358,7 +363,7 @@ TEST_F(SharingEdges, TheModeKeptIsTheOneAtTheReplacement) {
   EXPECT_EQ(storage.Read(kSampleFileName), "2 6100 2 Gold\n");
   {
     FileReplacement replacement;
-    ASSERT_TRUE(replacement.Write(path, "3 100 1 Tin\n"));
+    ASSERT_TRUE(replacement.Write(Utf8(path), "3 100 1 Tin\n"));
     fs::permissions(path, fs::perms(0444));
     FileStamp written;
     EXPECT_FALSE(replacement.Commit(written));
@@ -503,7 +508,7 @@ TEST_F(SharingEdges, ASaveWaitsTwoSecondsForTheLock) {
        {std::chrono::milliseconds(1200), std::chrono::milliseconds(kSaveLockTimeoutMs + 600)}) {
     SCOPED_TRACE(held.count());
     FileLock other;
-    ASSERT_TRUE(other.Lock(storage.File(kLockFileName), 0));
+    ASSERT_TRUE(other.Lock(Utf8(storage.File(kLockFileName)), 0));
     std::thread release([&] {
       std::this_thread::sleep_for(held);
       other.Unlock();
@@ -540,7 +545,7 @@ int DescriptorsOpenOn(const fs::path& path) {
 // save at once.
 TEST_F(SharingEdges, WithoutAFolderLockARemovedLockFileLetsNoTwoWindowsIn) {
   fs::create_directories(storage.Dir());
-  const fs::path path = storage.File(kLockFileName);
+  const std::string path = Utf8(storage.File(kLockFileName));
   using Folder = FileLock::Folder;
   FileLock holder(Folder::kNotLocked), waiter(Folder::kNotLocked), third(Folder::kNotLocked);
   ASSERT_TRUE(holder.Lock(path, 0)) << SDL_GetError();
@@ -553,10 +558,11 @@ TEST_F(SharingEdges, WithoutAFolderLockARemovedLockFileLetsNoTwoWindowsIn) {
   });
   // The waiter has the lock file open and waits for its lock.
   const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (DescriptorsOpenOn(path) < 2 && std::chrono::steady_clock::now() < deadline)
+  while (DescriptorsOpenOn(PathOf(path)) < 2 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(1ms);
-  EXPECT_EQ(DescriptorsOpenOn(path), 2);
-  ASSERT_EQ(unlink(path.c_str()), 0);
+  EXPECT_EQ(DescriptorsOpenOn(PathOf(path)), 2);
+  std::error_code removed;
+  ASSERT_TRUE(fs::remove(PathOf(path), removed)) << removed.message();
   ASSERT_TRUE(third.Lock(path, 0)) << SDL_GetError();
   holder.Unlock();
   // The waiter would take the removed file's lock within a millisecond or

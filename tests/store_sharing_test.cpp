@@ -431,15 +431,20 @@ TEST_F(SharedFile, AnotherUsersFileIsKept) {
 TEST_F(SharedFile, KilledInTheMiddleOfSavesNothingAcknowledgedIsLost) {
   std::mt19937 random(3);
   std::set<uint64_t> acknowledged;
+  // At least 10 kills, however slowly children start; up to 40 within 12 s.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(12);
   int kills = 0;
-  while (kills < 40 && std::chrono::steady_clock::now() < deadline) {
+  while (kills < 10 || (kills < 40 && std::chrono::steady_clock::now() < deadline)) {
     ChildProcess child = StartChild({LITHONA_SAMPLE_FILE_CHILD, "save-loop"});
     ASSERT_TRUE(child.Started());
+    // From its first acknowledged save on, the child is saving: the kill
+    // falls among saves however long the child took to start (under Wine
+    // longer than the pause).
+    const std::string first = ReadSome(child);
     std::this_thread::sleep_for(std::chrono::microseconds(20000 + random() % 200000));
     Kill(child);
     ++kills;
-    acknowledged.merge(AcknowledgedIds(ReadOutput(child)));
+    acknowledged.merge(AcknowledgedIds(first + ReadOutput(child)));
 
     const Window next;
     ASSERT_EQ(next.sync.setAside.lines, 0u) << "kill " << kills << ": the file does not read whole";
@@ -455,7 +460,6 @@ TEST_F(SharedFile, KilledInTheMiddleOfSavesNothingAcknowledgedIsLost) {
       ASSERT_TRUE(ids.contains(id)) << "kill " << kills << ": acknowledged sample " << std::hex << id
                                     << " lost";
   }
-  EXPECT_GE(kills, 10);
   EXPECT_GT(acknowledged.size(), 10u) << "the child hardly saved at all";
 }
 

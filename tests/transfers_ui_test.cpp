@@ -16,6 +16,7 @@
 #include "sample_transfers.h"
 #include "storage_location.h"
 #include "ui_harness.h"
+#include "utf8_path.h"
 
 namespace lithona::test {
 namespace {
@@ -182,7 +183,7 @@ TEST_F(Transfers, ExportWaitsForASample) {
 // SDL's reason goes to the log.
 TEST_F(Transfers, TheDataFolderOpensWithTheDesktopsFileManager) {
   Press("Data folder");
-  const std::string folder = ui.storage.Dir().string() + "/";
+  const std::string folder = Utf8(ui.storage.Dir() / "");  // ends in the system's separator
   ASSERT_EQ(urlsOpened.size(), 1u);
   EXPECT_EQ(urlsOpened[0], FileUrl(folder));
   EXPECT_TRUE(ui.Shows("Opened the data folder:")) << ui.Texts();
@@ -213,6 +214,8 @@ TEST(FileNames, UrlsAndOfferedNamesHoldNoCharacterThatWouldBreakThem) {
   EXPECT_EQ(FileUrl("/home/me/.local/share/lithona/database/"),
             "file:///home/me/.local/share/lithona/database/");
   EXPECT_EQ(FileUrl("/tmp/a b%#?\xc3\xa9"), "file:///tmp/a%20b%25%23%3F%C3%A9");
+  EXPECT_EQ(FileUrl("C:\\Users\\J\xc3\xb6 K\\AppData\\Roaming\\lithona\\database\\"),
+            "file:///C:/Users/J%C3%B6%20K/AppData/Roaming/lithona/database/");
   EXPECT_EQ(ExportFileName(""), "lithona-samples.txt");
   EXPECT_EQ(ExportFileName("Gold"), "lithona-Gold.txt");
   EXPECT_EQ(ExportFileName("AC/DC\tore"), "lithona-AC-DC-ore.txt");

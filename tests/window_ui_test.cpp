@@ -3,8 +3,6 @@
 // top, the title bar's buttons kept out of its drag, the resize by its border
 // and the room it gives the panels, and the settings file that remembers the
 // pin and the position from one run to the next.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -637,7 +635,7 @@ TEST_F(Settings, ADamagedFileIsIgnoredWithALogLine) {
 TEST_F(Settings, ANamedPipeInItsPlaceIsIgnoredWithoutWaiting) {
   storage.Write(kSampleFileName, "");
   const std::filesystem::path pipe = storage.File(kSettingsFileName);
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  ASSERT_TRUE(MakeNamedPipe(pipe));
   WindowSettings loaded{SDL_Point{1, 2}, true, std::nullopt};
   ASSERT_TRUE(ReturnsWithin(std::chrono::seconds(5), pipe, [&] { loaded = LoadWindowSettings(); }));
   EXPECT_EQ(loaded, WindowSettings{});

@@ -23,11 +23,16 @@ constexpr const char* kExportWithoutDialog =
 OpenUrlFunction OpenUrl = SDL_OpenURL;
 
 std::string FileUrl(const std::string& path) {
-  std::string url = "file://";
-  for (const char c : path) {
+  // A path with a drive ("C:\Users\...") is a Windows one: its URL is
+  // "file:///C:/Users/...", separators as slashes, the drive's colon kept.
+  const bool drive = path.size() >= 2 && path[1] == ':' &&
+                     ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  std::string url = drive ? "file:///" : "file://";
+  for (size_t i = 0; i < path.size(); ++i) {
+    const char c = drive && path[i] == '\\' ? '/' : path[i];
     const unsigned char byte = static_cast<unsigned char>(c);
     if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-        c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+        c == '/' || c == '-' || c == '.' || c == '_' || c == '~' || (drive && i == 1)) {
       url += c;
     } else {
       char escaped[4];

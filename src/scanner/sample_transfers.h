@@ -22,7 +22,8 @@ using OpenUrlFunction = bool (*)(const char* url);
 extern OpenUrlFunction OpenUrl;
 
 // The "file://" URL of the local `path`, its bytes other than letters,
-// digits, "/" and "-._~" escaped as "%XX".
+// digits, "/" and "-._~" escaped as "%XX"; a Windows path ("C:\...") with
+// slashes for its separators ("file:///C:/...").
 std::string FileUrl(const std::string& path);
 
 // A name for a file of `material`'s samples: "lithona-Gold.txt", with

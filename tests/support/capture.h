@@ -9,12 +9,15 @@
 
 namespace lithona::test {
 
-// The lines of captured text, without their line feeds.
+// The lines of captured text, without their line ends (Dear ImGui's log
+// ends its lines with "\r\n" on Windows).
 inline std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(line);
+  }
   return lines;
 }
 

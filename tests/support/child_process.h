@@ -25,6 +25,10 @@ struct ChildProcess {
 // cannot start.
 ChildProcess StartChild(std::vector<std::string> args, const std::vector<std::string>& environment = {});
 
+// Waits for the child's first output and returns what came; empty when it
+// ended without any.
+std::string ReadSome(ChildProcess& child);
+
 // Reads the child's standard output to its end (the child has ended, or
 // ends meanwhile) and closes it.
 std::string ReadOutput(ChildProcess& child);

@@ -13,6 +13,7 @@ namespace lithona {
 // - FileReplacement, ReplaceFile: a new version put in place in one step.
 // - TemporaryFileName, RemoveStaleTemporaries: what killed writers left
 //   behind.
+// - FolderOfPath, NameOfPath: a path split as the system splits it.
 // - AppendToFile: one line onto a known version.
 
 // What tells one version of a file from another without reading it: which
@@ -71,8 +72,8 @@ bool ResolveLinks(const std::string& path, std::string& target);
 //
 // Write makes a temporary file beside the target named by
 // TemporaryFileName: unique to the writing process, so no writer can remove
-// or rename another's. Errors name the target, never the temporary file. Commit renames it over the
-// target; the permission bits it gives the new file, and the refusal of a
+// or rename another's. Errors name the target, never the temporary file.
+// Commit renames it over the target; the permission bits it gives the new file, and the refusal of a
 // read-only file, follow the target as it is at that moment, so a chmod made
 // while the bytes were written holds. An uncommitted temporary file is
 // removed when the object goes.
@@ -104,6 +105,11 @@ class FileReplacement {
 
 // Write and Commit in one: replaces the file at `path` with `bytes`.
 bool ReplaceFile(const std::string& path, std::string_view bytes, FileStamp& written);
+
+// The folder part of `path` and the name after it, as the system splits a
+// path (on Windows at "\\" and "/").
+std::string FolderOfPath(const std::string& path);
+std::string NameOfPath(const std::string& path);
 
 // The name of the `number`th temporary file that process `process` writes
 // for a target named `targetName`: ".lithona-", 16 hexadecimal digits that

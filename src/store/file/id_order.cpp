@@ -10,7 +10,7 @@ void SortById(std::vector<SampleById>& order, std::vector<SampleById>& scratch) 
   // Every byte's counts in one pass over the ids.
   std::array<std::array<size_t, 256>, kBytes> counts{};
   for (const SampleById& entry : order) {
-    const uint64_t key = FileOrderKey(entry.first);
+    const uint64_t key = entry.first;
     for (int byte = 0; byte < kBytes; ++byte)
       ++counts[byte][(key >> (8 * byte)) & 0xff];
   }
@@ -18,8 +18,7 @@ void SortById(std::vector<SampleById>& order, std::vector<SampleById>& scratch) 
   for (int byte = 0; byte < kBytes; ++byte) {
     std::array<size_t, 256>& count = counts[byte];
     // A byte all ids share leaves the order as it is.
-    if (count[(order.empty() ? 0 : FileOrderKey(order.front().first) >> (8 * byte)) & 0xff] == order.size())
-      continue;
+    if (count[(order.empty() ? 0 : order.front().first >> (8 * byte)) & 0xff] == order.size()) continue;
     size_t start = 0;
     for (size_t& slot : count) {
       const size_t n = slot;
@@ -27,7 +26,7 @@ void SortById(std::vector<SampleById>& order, std::vector<SampleById>& scratch) 
       start += n;
     }
     for (const SampleById& entry : order)
-      scratch[count[(FileOrderKey(entry.first) >> (8 * byte)) & 0xff]++] = entry;
+      scratch[count[(entry.first >> (8 * byte)) & 0xff]++] = entry;
     order.swap(scratch);
   }
 }

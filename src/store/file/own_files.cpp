@@ -1,7 +1,5 @@
 #include "own_files.h"
 
-#include <sys/stat.h>
-
 #include <vector>
 
 #include "file_replacement.h"
@@ -17,32 +15,25 @@ struct OwnFile {
   const char* what;
 };
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool SameInode(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+// Whether the stamps of two files that exist name one file: the same
+// device and inode, or volume and file index on Windows.
+bool SameIdentity(const FileStamp& a, const FileStamp& b) {
+  return a.device == b.device && a.inode == b.inode;
 }
 
 // Whether `a` and `b`, both with their links followed, are one file: the same
-// inode when both exist; else the same name in the same folder, so that a
+// file when both exist; else the same name in the same folder, so that a
 // file not made yet is known by where it will be.
 bool SameFile(const std::string& a, const std::string& b) {
-  struct stat infoA, infoB;
-  const bool aExists = stat(a.c_str(), &infoA) == 0;
-  const bool bExists = stat(b.c_str(), &infoB) == 0;
-  if (aExists && bExists) return SameInode(infoA, infoB);
-  if (aExists != bExists || NameOf(a) != NameOf(b)) return false;
-  return stat(FolderOf(a).c_str(), &infoA) == 0 && stat(FolderOf(b).c_str(), &infoB) == 0 &&
-         SameInode(infoA, infoB);
+  // A file that cannot be looked at counts as one not there.
+  FileStamp stampA, stampB;
+  StampFile(a, stampA);
+  StampFile(b, stampB);
+  if (stampA.exists && stampB.exists) return SameIdentity(stampA, stampB);
+  if (stampA.exists != stampB.exists || NameOfPath(a) != NameOfPath(b)) return false;
+  FileStamp folderA, folderB;
+  return StampFile(FolderOfPath(a), folderA) && StampFile(FolderOfPath(b), folderB) && folderA.exists &&
+         folderB.exists && SameIdentity(folderA, folderB);
 }
 
 std::vector<OwnFile> OwnFiles(const std::string& folder) {

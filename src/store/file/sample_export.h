@@ -8,8 +8,8 @@
 namespace lithona {
 
 // Writes `samples` to `path`, one record a line in the order of their ids
-// (oldest first, those with no recorded time last), as the sample file holds
-// them (FormatSampleFile): dropping the file onto a window imports them. The
+// (oldest first, those with no recorded time first of all), as the sample
+// file holds them (FormatSampleFile): dropping the file onto a window imports them. The
 // file is replaced in one step (FileReplacement: durable, a link kept a link,
 // the permission bits kept, a read-only file refused) through a temporary
 // file beside it whose name no other process uses. No lock is taken: the

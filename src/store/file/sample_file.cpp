@@ -65,8 +65,8 @@ void FormatSampleFile(const std::unordered_map<uint64_t, Database::Sample>& samp
     order.emplace_back(id, &sample);
     most += kMaxRecordBytesBesideMaterial + sample.material.size() + 1;
   }
-  // Samples without a recorded time (lines written by hand) have no place
-  // among the others: after them all, in the order of their ids.
+  // Samples without a recorded time (lines written by hand) have ids below
+  // 2^32: they come first, as the oldest.
   SortById(order, scratch);
   // Written in place into room for the longest records, then cut to what
   // they took: one allocation for the whole file, none when `text` already

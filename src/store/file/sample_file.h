@@ -39,7 +39,8 @@ SampleFileContents ParseSampleFile(std::string_view text);
 // The whole file for `database`: every sample's record followed by "\n",
 // sorted by id, so the file reads oldest first (an id starts with its time)
 // and a change shows in a comparison of two versions as its own lines only.
-// Samples with no recorded time (HoldsRecordedTime) come last.
+// Samples with no recorded time (HoldsRecordedTime) come first, as the
+// oldest.
 std::string FormatSampleFile(const Database& database);
 std::string FormatSampleFile(const std::unordered_map<uint64_t, Database::Sample>& samples);
 // The same into `text`, replacing what it held and reusing its memory: a

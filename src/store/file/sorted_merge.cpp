@@ -6,7 +6,6 @@
 #include <system_error>
 #include <vector>
 
-#include "id_order.h"
 #include "sample_file.h"
 #include "sample_record.h"
 
@@ -30,8 +29,7 @@ bool TakeField(std::string_view& text, T& value, int base) {
 }
 
 // The lines of a sample file text one by one, each checked to be a record
-// as a save writes it: an id after the one before in the file's order
-// (FileOrderKey), a scan value and a count
+// as a save writes it: an id above the one before, a scan value and a count
 // of at least 1, each followed by one space, and a material that starts with
 // a visible character and does not end in "\r" (which reading drops). Such a
 // line reads as one sample that CouldBeRecorded, with the very bytes it
@@ -44,8 +42,6 @@ class SavedLines {
   // Stopped at a line not as a save writes it.
   bool Refused() const { return refused_; }
   uint64_t Id() const { return id_; }
-  // Where the line stands in the file's order (FileOrderKey).
-  uint64_t Key() const { return FileOrderKey(id_); }
   std::string_view Line() const { return line_; }
 
   void Advance() {
@@ -56,8 +52,8 @@ class SavedLines {
     const size_t end = rest_.find('\n');
     line_ = rest_.substr(0, end);
     rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
-    const uint64_t before = FileOrderKey(id_);
-    if (!Check(line_) || (started_ && FileOrderKey(id_) <= before)) {
+    const uint64_t before = id_;
+    if (!Check(line_) || (started_ && id_ <= before)) {
       refused_ = true;
       atEnd_ = true;
     }
@@ -94,10 +90,10 @@ bool MergeSortedTexts(std::string_view baseline, std::string_view file, Database
   SavedLines was(baseline), is(file);
   std::vector<TextChange> changes;
   while (!was.AtEnd() || !is.AtEnd()) {
-    if (!is.AtEnd() && (was.AtEnd() || is.Key() < was.Key())) {
+    if (!is.AtEnd() && (was.AtEnd() || is.Id() < was.Id())) {
       changes.push_back({is.Id(), std::nullopt, ParseSampleRecord(is.Line())});
       is.Advance();
-    } else if (!was.AtEnd() && (is.AtEnd() || was.Key() < is.Key())) {
+    } else if (!was.AtEnd() && (is.AtEnd() || was.Id() < is.Id())) {
       changes.push_back({was.Id(), ParseSampleRecord(was.Line()), std::nullopt});
       was.Advance();
     } else {

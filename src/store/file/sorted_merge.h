@@ -11,11 +11,11 @@ namespace lithona {
 // when it never could) and `file` (as it is now), straight into `database`:
 // what changed between the texts is applied where this window left the
 // sample unchanged, and nothing else is touched. Saves write the file sorted
-// in one order of ids (FileOrderKey), so both texts are walked once side by side, and only lines that
+// by id, so both texts are walked once side by side, and only lines that
 // differ are read as samples; the profiles are rebuilt when anything changed.
 //
 // Returns false, with `database` untouched, when either text is not as a
-// save writes it: ids out of that order (a line appended out of order,
+// save writes it: ids not strictly increasing (a line appended out of order,
 // a repeated id), an id of 0, a blank, unreadable or unrecordable line. The
 // caller then merges through SamplesOfFile and MergeSamples, which read any
 // text.

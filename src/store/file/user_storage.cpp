@@ -7,6 +7,7 @@
 
 #include <SDL3/SDL.h>
 
+#include "data_home.h"
 #include "database.h"
 #include "sample_file.h"
 #include "storage_location.h"
@@ -70,6 +71,19 @@ std::optional<std::string> KeepBackup(SDL_Storage* storage, std::string_view ori
   return std::nullopt;
 }
 
+// The user storage's folder, ending in a separator, as StorageFolder names
+// it but never made; empty with the SDL error set when the system does not
+// say where it is.
+std::string StorageFolderWithoutCreating() {
+  const char* dataHome = SDL_getenv("XDG_DATA_HOME");
+  std::string folder = dataHome && *dataHome ? std::string(dataHome) : UserDataHome();
+  if (folder.empty()) return {};
+  // A Windows path keeps its own separator, in what the messages show too.
+  const char separator = folder.find('\\') == std::string::npos ? '/' : '\\';
+  if (folder.back() != '/' && folder.back() != '\\') folder += separator;
+  return folder + kStorageOrganization + separator + kStorageApplication + separator;
+}
+
 // The user storage's folder, ending in a separator and made when missing, or
 // empty with the SDL error set. XDG_DATA_HOME, when set, names where it is on
 // every system, as SDL's user storage does on Linux; SDL ignores it
@@ -84,12 +98,8 @@ std::string StorageFolder() {
     SDL_free(folder);
     return path;
   }
-  std::string folder = dataHome;
-  // A Windows path keeps its own separator, in what the messages show too.
-  const char separator = folder.find('\\') == std::string::npos ? '/' : '\\';
-  if (folder.back() != '/' && folder.back() != '\\') folder += separator;
-  folder = folder + kStorageOrganization + separator + kStorageApplication + separator;
-  if (!SDL_CreateDirectory(folder.c_str())) return {};
+  const std::string folder = StorageFolderWithoutCreating();
+  if (folder.empty() || !SDL_CreateDirectory(folder.c_str())) return {};
   return folder;
 }
 
@@ -124,19 +134,8 @@ std::string UserStoragePath(const char* name) {
 }
 
 std::string UserStoragePathWithoutCreating(const char* name) {
-  // SDL_GetPrefPath's own rule (XDG base directories, also off Linux), which
-  // makes every folder on the way.
-  std::string folder;
-  if (const char* dataHome = SDL_getenv("XDG_DATA_HOME")) {
-    folder = dataHome;
-  } else if (const char* home = SDL_getenv("HOME")) {
-    folder = std::string(home) + "/.local/share";
-  } else {
-    SDL_SetError("neither XDG_DATA_HOME nor HOME environment is set");
-    return {};
-  }
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder + kStorageOrganization + "/" + kStorageApplication + "/" + name;
+  const std::string folder = StorageFolderWithoutCreating();
+  return folder.empty() ? folder : folder + name;
 }
 
 std::string KeepFileWithBadLines(std::string_view original, size_t badLines) {

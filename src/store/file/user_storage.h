@@ -43,8 +43,8 @@ std::string UserStoragePath(const char* name);
 // The same path, found as SDL finds it but without making any folder: for
 // what must leave no trace when there is no storage yet (an export without a
 // window, the check for Lithona's own files). The folder need not exist.
-// Empty, with the SDL error set, when neither XDG_DATA_HOME nor HOME says
-// where it would be.
+// Empty, with the SDL error set, when neither XDG_DATA_HOME nor HOME (on
+// Windows APPDATA) says where it would be.
 std::string UserStoragePathWithoutCreating(const char* name);
 
 // Keeps `original`, the whole sample file as read, in which `badLines`

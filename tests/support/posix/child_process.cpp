@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "storage_location.h"
 
 extern char** environ;
@@ -43,6 +45,14 @@ ChildProcess StartChild(std::vector<std::string> args, const std::vector<std::st
   close(out[1]);
   child.output = out[0];
   return child;
+}
+
+std::string ReadSome(ChildProcess& child) {
+  char buffer[4096];
+  ssize_t got;
+  while ((got = read(static_cast<int>(child.output), buffer, sizeof buffer)) < 0 && errno == EINTR) {
+  }
+  return got > 0 ? std::string(buffer, static_cast<size_t>(got)) : std::string();
 }
 
 std::string ReadOutput(ChildProcess& child) {

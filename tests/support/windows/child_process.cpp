@@ -92,6 +92,13 @@ ChildProcess StartChild(std::vector<std::string> args, const std::vector<std::st
   return child;
 }
 
+std::string ReadSome(ChildProcess& child) {
+  char buffer[4096];
+  DWORD got = 0;
+  if (!ReadFile(reinterpret_cast<HANDLE>(child.output), buffer, sizeof buffer, &got, nullptr)) return {};
+  return std::string(buffer, got);
+}
+
 std::string ReadOutput(ChildProcess& child) {
   std::string text;
   char buffer[4096];

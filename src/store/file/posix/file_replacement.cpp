@@ -12,19 +12,14 @@
 
 #include <SDL3/SDL.h>
 
+#include "temporary_names.h"
+
 namespace lithona {
 
 namespace {
 
 // As many links as the system itself follows before it gives up (ELOOP).
 constexpr int kMaxLinks = 40;
-// What the temporary files of a target were named by earlier versions: the
-// target's name with this added (and "-PID-N" after it), which made a name
-// the system takes too long once it had them.
-constexpr const char* kOldTemporarySuffix = ".tmp";
-// How temporary files are named now (TemporaryFileName).
-constexpr const char* kTemporaryPrefix = ".lithona-";
-constexpr const char* kTemporaryEnd = ".tmp";
 
 // Sets the SDL error to "`what` `path`: <reason of errno>" and returns false.
 bool SystemError(const char* what, const std::string& path) {
@@ -105,25 +100,6 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
-// FNV-1a: the same in every process and every version of the program, so a
-// temporary file's name tells which target it was for to any later writer.
-uint64_t NameHash(std::string_view name) {
-  uint64_t hash = 0xcbf29ce484222325;
-  for (const char c : name) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3;
-  }
-  return hash;
-}
-
-// What every temporary file of the target named `name` starts with.
-std::string TemporaryPrefix(std::string_view name) {
-  char prefix[32];
-  std::snprintf(prefix, sizeof prefix, "%s%016llx-", kTemporaryPrefix,
-                static_cast<unsigned long long>(NameHash(name)));
-  return prefix;
-}
-
 // A path for a temporary file of `target` that no other process uses now.
 std::string TemporaryPath(const std::string& target) {
   static uint32_t counter = 0;
@@ -133,10 +109,12 @@ std::string TemporaryPath(const std::string& target) {
 
 }  // namespace
 
-std::string TemporaryFileName(std::string_view targetName, uint32_t process, uint32_t number) {
-  char rest[32];
-  std::snprintf(rest, sizeof rest, "%08x%08x%s", process, number, kTemporaryEnd);
-  return TemporaryPrefix(targetName) + rest;
+std::string FolderOfPath(const std::string& path) {
+  return FolderOf(path);
+}
+
+std::string NameOfPath(const std::string& path) {
+  return NameOf(path);
 }
 
 bool StampFile(const std::string& path, FileStamp& stamp) {
@@ -320,16 +298,11 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, FileStamp& wri
 
 void RemoveStaleTemporaries(const std::string& target) {
   const std::string folder = FolderOf(target);
-  const std::string oldStem = NameOf(target) + kOldTemporarySuffix;
-  const std::string prefix = TemporaryPrefix(NameOf(target));
+  const std::string targetName = NameOf(target);
   DIR* dir = opendir(folder.c_str());
   if (!dir) return;
   while (const dirent* entry = readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name == oldStem ||
-        (name.size() > oldStem.size() + 1 && name.starts_with(oldStem) && name[oldStem.size()] == '-') ||
-        (name.starts_with(prefix) && name.ends_with(kTemporaryEnd)))
-      unlinkat(dirfd(dir), entry->d_name, 0);
+    if (IsTemporaryFileOf(entry->d_name, targetName)) unlinkat(dirfd(dir), entry->d_name, 0);
   }
   closedir(dir);
 }

@@ -196,10 +196,8 @@ TEST_F(SampleFile, SavedSamplesLoadBackTheSame) {
   ASSERT_TRUE(loaded.has_value());
   EXPECT_EQ(Sorted(*loaded), Sorted(recordable));
   ExpectProfilesMatchSamples(*loaded);
-  // The one id with a time first, then 1a: 2b and 3c are the third and
-  // fourth lines.
-  EXPECT_TRUE(log.Contains(SkipLog(3))) << "2b, sorted after ffff... and 1a";
-  EXPECT_TRUE(log.Contains(SkipLog(4)));
+  EXPECT_TRUE(log.Contains(SkipLog(2))) << "2b, sorted after 1a";
+  EXPECT_TRUE(log.Contains(SkipLog(3)));
   EXPECT_TRUE(storage.Exists(kBackupFileName));
 }
 

@@ -29,6 +29,17 @@ printf '#!/bin/sh\nexec "%s" "%s"\n' "$wine_run" "$(windows_path "$exe")" >"$pro
 chmod +x "$program"
 
 open_session 1024x1024
+# Wine's desktop and services keep the display they started with, and the
+# server `make test-windows` starts before ctest has none: it starts again
+# in this session, and again without a display when the test ends, for the
+# tests after it.
+wine_without_display() {
+  "$wine_run" --stop
+  env -u DISPLAY "$wine_run" --start
+}
+trap 'end_session; wine_without_display' EXIT
+"$wine_run" --stop
+"$wine_run" --start
 # The exe finds its DLLs beside it; the sample file stays at $sample_file.
 export XDG_DATA_HOME
 XDG_DATA_HOME=$(windows_path "$XDG_DATA_HOME")

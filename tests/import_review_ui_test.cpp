@@ -33,15 +33,7 @@ class HeldImportUi : public ::testing::Test {
                    {0x66000003'00000003, 3050, 1, "Gold"}});
   }
 
-  void Drop(const fs::path& file) {
-    const std::string path = file.string();
-    SDL_Event event{};
-    event.type = SDL_EVENT_DROP_FILE;
-    event.drop.windowID = SDL_GetWindowID(ui.engine->window);
-    event.drop.data = path.c_str();
-    SDL_PushEvent(&event);
-    ui.Frames(2);
-  }
+  void Drop(const fs::path& file) { ui.DropFile(file.string()); }
   void PressCtrlZ() {
     ui.PressKey(SDLK_Z, SDL_KMOD_LCTRL);
     ui.Frame();

@@ -345,13 +345,7 @@ TEST_F(Learned, DroppedSampleFileAddsNewIdsKeepsPresentOnesAndSkipsUnreadableLin
       "77000002bb 3100 1 Gold\n";
   std::ofstream(friendFile, std::ios::binary) << text;
 
-  const std::string path = friendFile.string();
-  SDL_Event event{};
-  event.type = SDL_EVENT_DROP_FILE;
-  event.drop.windowID = SDL_GetWindowID(ui.engine->window);
-  event.drop.data = path.c_str();
-  SDL_PushEvent(&event);
-  ui.Frames(2);
+  ui.DropFile(friendFile.string());
 
   EXPECT_TRUE(Shows("friend.txt: 2 samples added, 1 already here, 1 line unreadable")) << ui.Texts();
   EXPECT_EQ(ui.scanner->database.samples.size(), 3u);

@@ -91,6 +91,17 @@ void UiHarness::PressKey(SDL_Keycode key, SDL_Keymod modifiers) {
   Frame();
 }
 
+void UiHarness::DropFile(const std::string& path) {
+  // As for TypeText: the event points at this text.
+  pendingText_ = path;
+  SDL_Event event{};
+  event.type = SDL_EVENT_DROP_FILE;
+  event.drop.windowID = WindowID();
+  event.drop.data = pendingText_.c_str();
+  SDL_PushEvent(&event);
+  Frames(2);
+}
+
 void UiHarness::TypeText(const std::string& text) {
   // The event points at this text; it stays alive until the next frame has
   // handled the event.

@@ -53,6 +53,9 @@ class UiHarness : public HeadlessProgram, public imgui_hooks::ItemObserver {
                      SDL_Keymod modifiers = SDL_KMOD_NONE) const;
   // Text typed into whatever field has the keyboard, then one frame.
   void TypeText(const std::string& text);
+  // The file at `path` dropped onto the window, then two frames: the drop's
+  // frame and the one that shows what it did.
+  void DropFile(const std::string& path);
   // Pointer moves to `position` (one frame), button down (one frame), button
   // up (one frame): a button reports its click on the last of the three.
   void MoveMouse(ImVec2 position);

@@ -61,9 +61,15 @@ add_custom_target(windows_package
   VERBATIM)
 add_dependencies(windows_package lithona lithona_data lithona_icons)
 
-# The package as a user meets it, under Wine (tests/windows/package_test.sh).
+# The package as a user meets it, under Wine (tests/windows/package_test.sh),
+# and the zip packed before the tests that run what is in it: e2e_windows
+# runs the unpacked lithona.exe. The package test packs it again itself: it
+# waits for the first packing, as two builds at once in one build directory
+# would trip over each other.
 if(LITHONA_TESTS)
+  add_test(NAME windows_package_built COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target windows_package)
+  set_tests_properties(windows_package_built PROPERTIES FIXTURES_SETUP windows_zip TIMEOUT 300)
   add_test(NAME windows_package
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/package_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_COMMAND})
-  set_tests_properties(windows_package PROPERTIES TIMEOUT 300)
+  set_tests_properties(windows_package PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED windows_zip)
 endif()

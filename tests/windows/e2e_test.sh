@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# End-to-end test of lithona.exe under Wine on Xvfb, driven with real X input
-# through xdotool, as tests/e2e/e2e_test.sh drives the Linux program:
+# End-to-end test of lithona.exe as the zip ships it, under Wine on Xvfb,
+# driven with real X input through xdotool, as tests/e2e/e2e_test.sh drives
+# the Linux program:
 #
-#   e2e_test.sh WINE_RUN LITHONA.exe DATA_DIR
+#   e2e_test.sh WINE_RUN PACKAGE_DIR [CMAKE]
 #
+# PACKAGE_DIR is where the target windows_package writes the zip (ctest
+# builds it first); its one zip is unpacked into a folder of the test's own
+# and that folder's lithona.exe runs from there, as Explorer starts it, with
+# its DLLs and data files beside it and none on the build's WINEPATH.
 # 1. A scan value typed, its material corrected, the sample recorded with
 #    Enter; the window closed with its close button; on the next start the
 #    sample is there.
@@ -14,18 +19,31 @@
 # (XDG_DATA_HOME=Z:\...), so the Wine prefix's %APPDATA% is never touched.
 set -euo pipefail
 
-wine_run=$(realpath "${1:?usage: e2e_test.sh WINE_RUN LITHONA.exe DATA_DIR}")
-exe=$(realpath "${2:?lithona.exe}")
-data_dir=$(realpath "${3:?data directory}")
+wine_run=$(realpath "${1:?usage: e2e_test.sh WINE_RUN PACKAGE_DIR}")
+package_dir=$(realpath "${2:?the folder holding the zip}")
+cmake=${3:-cmake}
 scale=1
 
-# drive_program.sh starts `program` without arguments from its working
-# directory: here a script that runs the exe under Wine.
+zips=("$package_dir"/*.zip)
+if [ ${#zips[@]} -ne 1 ] || [ ! -f "${zips[0]}" ]; then
+  echo "FAIL: $package_dir holds no single zip: ${zips[*]}" >&2
+  exit 1
+fi
+
+# drive_program.sh starts `program` without arguments: here a script that
+# runs the unpacked exe under Wine from its own folder. Its data files are
+# the zip's too.
 # shellcheck source=../e2e/drive_program.sh
 source "$(dirname "$0")/../e2e/drive_program.sh"
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+mkdir "$work/unzipped"
+(cd "$work/unzipped" && "$cmake" -E tar xf "${zips[0]}") || fail "the zip does not unpack"
+folder=$work/unzipped/$(basename "${zips[0]}" .zip)
+[ -f "$folder/lithona.exe" ] || fail "the zip holds no $(basename "$folder")/lithona.exe"
+data_dir=$folder
 program=$work/lithona-under-wine
-printf '#!/bin/sh\nexec "%s" "%s"\n' "$wine_run" "$(windows_path "$exe")" >"$program"
+printf '#!/bin/sh\ncd "%s" || exit 1\nexport WINEPATH=\nexec "%s" "%s"\n' \
+  "$folder" "$wine_run" "$(windows_path "$folder/lithona.exe")" >"$program"
 chmod +x "$program"
 
 open_session 1024x1024
@@ -40,7 +58,7 @@ wine_without_display() {
 trap 'end_session; wine_without_display' EXIT
 "$wine_run" --stop
 "$wine_run" --start
-# The exe finds its DLLs beside it; the sample file stays at $sample_file.
+# The sample file stays at $sample_file.
 export XDG_DATA_HOME
 XDG_DATA_HOME=$(windows_path "$XDG_DATA_HOME")
 

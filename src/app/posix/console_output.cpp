@@ -2,7 +2,8 @@
 
 namespace lithona {
 
-// A POSIX program inherits its terminal's streams: nothing to join.
+// A POSIX program inherits its terminal's streams, and SDL writes its log
+// lines to standard error there: nothing to do.
 void ReachStartingConsole() {}
 
 }  // namespace lithona

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <SDL3/SDL_log.h>
 #include <windows.h>
 
 namespace lithona {
@@ -40,6 +41,35 @@ void JoinConsole(DWORD which, int fd, std::FILE* stream) {
   _close(opened);
 }
 
+// The prefixes SDL's own output gives a line of each priority: none below
+// a warning.
+const char* PriorityPrefix(SDL_LogPriority priority) {
+  switch (priority) {
+    case SDL_LOG_PRIORITY_WARN:
+      return "WARNING: ";
+    case SDL_LOG_PRIORITY_ERROR:
+    case SDL_LOG_PRIORITY_CRITICAL:
+      return "ERROR: ";
+    default:
+      return "";
+  }
+}
+
+// SDL's own output on Windows writes a line to standard error only when it
+// can attach to the parent's console: a program started by one with no
+// console (a script's runner, a service, mintty) loses every line, even with
+// its standard error redirected to a file, which the trace lines reach. Its
+// lines go through the C run-time's stderr instead, as the trace lines do
+// (std::cerr shares it), in their order; a debugger still sees them.
+void SDLCALL WriteLogLine(void*, int, SDL_LogPriority priority, const char* message) {
+  std::fprintf(stderr, "%s%s\n", PriorityPrefix(priority), message);
+  if (IsDebuggerPresent()) {
+    OutputDebugStringA(PriorityPrefix(priority));
+    OutputDebugStringA(message);
+    OutputDebugStringA("\n");
+  }
+}
+
 }  // namespace
 
 // A program of the Windows subsystem gets no console: started from one, its
@@ -48,6 +78,7 @@ void JoinConsole(DWORD which, int fd, std::FILE* stream) {
 // nothing changes) and opening the console's output for those streams
 // brings them back; a stream already redirected keeps its file or pipe.
 void ReachStartingConsole() {
+  SDL_SetLogOutputFunction(WriteLogLine, nullptr);
   const bool outConnected = Connected(STD_OUTPUT_HANDLE);
   const bool errConnected = Connected(STD_ERROR_HANDLE);
   if (outConnected && errConnected) return;

@@ -95,14 +95,18 @@ if(LITHONA_BUNDLE_SDL)
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
       "libwayland-client0, libwayland-cursor0, libwayland-egl1, libxkbcommon0, libdecor-0-0, libgl1, libegl1, libgl1-mesa-dri")
 endif()
-# Import... and Export... show SDL's file dialogs, which SDL draws through
-# zenity, or through the desktop portal over D-Bus when SDL was built with
-# D-Bus (the system's SDL is; the one tools/deps.sh builds is not). Without
-# either the window says so, and a dropped file is still imported.
+# Import... and Export... show SDL's file dialogs: through the desktop portal
+# (xdg-desktop-portal's FileChooser over D-Bus) where one answers on the
+# session bus, else through zenity. Either is recommended, the portal first as
+# it gives the desktop's own dialog; without both the window says so, and a
+# dropped file is still imported.
+set(lithona_file_dialogs "xdg-desktop-portal-gtk | xdg-desktop-portal-kde | zenity")
 if(LITHONA_BUNDLE_SDL)
-  set(lithona_file_dialogs "zenity")
-else()
-  set(lithona_file_dialogs "zenity | xdg-desktop-portal-gtk")
+  # The bundled SDL is built with D-Bus but opens libdbus-1.so.3 at run time,
+  # unseen by dpkg-shlibdeps. Without it the portal would never be asked, so
+  # it is a dependency (a small library every desktop has) rather than a
+  # recommendation.
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libdbus-1-3")
 endif()
 if(CPACK_DEBIAN_PACKAGE_RECOMMENDS)
   string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", ${lithona_file_dialogs}")

@@ -72,8 +72,22 @@ case $mode in
     else
       grep -q '^libsdl3' <<<"$dep_names" || fail "SDL is neither bundled nor a dependency"
     fi
-    # Import... and Export... need a program that shows file dialogs.
-    grep -Eq "(^|, )zenity( |,|$)" <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "Recommends lacks zenity"
+    # Import... and Export... need something that shows file dialogs: one
+    # recommendation whose first choice is a desktop portal and whose
+    # fallback is zenity.
+    dialogs=$(dpkg-deb -f "$deb" Recommends | tr ',' '\n' | grep -E '(^ *|\| *)zenity( |$)' || true)
+    [ -n "$dialogs" ] || fail "Recommends lacks zenity"
+    grep -Eq '^ *xdg-desktop-portal-[a-z]+ .*\| *zenity *$' <<<"$dialogs" ||
+      fail "the file dialogs' recommendation '$dialogs' does not put a portal first and zenity last"
+    if grep -q '/usr/lib/lithona/libSDL3\.so\.0$' "$work/contents"; then
+      # The bundled SDL asks the portal through libdbus, which it opens at
+      # run time: it must be built so, and the package must bring libdbus.
+      grep -Fqx libdbus-1-3 <<<"$dep_names" || fail "Depends lacks libdbus-1-3, which the bundled SDL opens"
+      dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/lib/lithona/libSDL3.so.0 >"$work/libSDL3.so.0"
+      for text in libdbus-1.so.3 org.freedesktop.portal.FileChooser; do
+        grep -Fq "$text" "$work/libSDL3.so.0" || fail "the bundled SDL has no '$text': built without D-Bus?"
+      done
+    fi
     for dep in "${needed[@]}"; do
       grep -Fqx -- "$dep" <<<"$dep_names" || fail "Depends lacks $dep"
     done

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -132,6 +133,34 @@ TEST_F(Transfers, ACancelledDialogDoesNothingAndAMissingOneIsExplained) {
       ui.Shows("No file dialog on this desktop (File dialog driver unsupported): \"lithona --export "
                "FILE\" writes the samples from a terminal, or install zenity."))
       << ui.Texts();
+}
+
+// The desktop portal's answer comes over D-Bus, which SDL reads only while
+// the loop pumps events: while a dialog waits, the loop must not sleep until
+// the next input, or the file chosen is imported only once the mouse moves.
+SDL_DialogFileCallback keptCallback = nullptr;
+void* keptUserdata = nullptr;
+void KeepOpen(FileDialogKind, SDL_Window*, const char*, SDL_DialogFileCallback callback, void* userdata) {
+  keptCallback = callback;
+  keptUserdata = userdata;
+}
+
+TEST_F(Transfers, WhileADialogWaitsForItsAnswerTheLoopKeepsLooking) {
+  ui.AddSamples({kGold});
+  ShowFileDialog = KeepOpen;
+  ASSERT_EQ(ui.scanner->SecondsToNextChange(), std::numeric_limits<double>::infinity());
+  for (const char* button : {"Import...", "Export..."}) {
+    SCOPED_TRACE(button);
+    Press(button);
+    ASSERT_NE(keptCallback, nullptr);
+    EXPECT_LE(ui.scanner->SecondsToNextChange(), 0.25);
+    const char* cancelled[] = {nullptr};
+    keptCallback(keptUserdata, cancelled, -1);
+    keptCallback = nullptr;
+    ui.Frames(2);
+    EXPECT_EQ(ui.scanner->SecondsToNextChange(), std::numeric_limits<double>::infinity())
+        << "no dialog waits: the loop sleeps until the next input";
+  }
 }
 
 TEST_F(Transfers, ExportWritesEverySampleOldestFirstToTheFileChosen) {

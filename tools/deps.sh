@@ -9,7 +9,9 @@
 # - SDL3 and SDL3_image: the system's when it has 3.2 or newer, else built from
 #   Debian's source packages into a prefix under the user's cache directory.
 #   SDL is built with both of its Linux desktop video drivers, Wayland (with
-#   libdecor) and X11, so it runs natively on either kind of session.
+#   libdecor) and X11, so it runs natively on either kind of session, and with
+#   D-Bus, so its file dialogs go through the desktop portal (GNOME's, KDE's)
+#   where one runs and fall back to zenity elsewhere.
 # - Dear ImGui 1.92: unpacked from Debian's source package into the same cache;
 #   the project compiles it itself.
 # - The UI font, Orbitron Bold (SIL Open Font License): fetched once with
@@ -34,6 +36,7 @@ packages=(
   build-essential dpkg-dev cmake ninja-build pkg-config xz-utils
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxss-dev libxfixes-dev libxtst-dev
   libwayland-dev libxkbcommon-dev libdecor-0-dev libdecor-0-plugin-1-cairo wayland-protocols libegl-dev
+  libdbus-1-dev # SDL's file dialogs through the desktop portal
   libgl1 libegl1 libgl1-mesa-dri
   libgtest-dev libbenchmark-dev
   clang libclang-rt-dev # make fuzz: clang with libFuzzer and the sanitizer runtimes
@@ -41,6 +44,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick openbox
   weston # the Wayland test's headless compositor
+  dbus-daemon python3-dbus python3-gi # the file dialog tests' session bus and stand-in desktop portal
   file desktop-file-utils
 )
 
@@ -137,7 +141,7 @@ build_cmake_project() {
 
 # The build of SDL this script makes: a new tag builds into a new prefix, so a
 # prefix once built is never rebuilt or removed under a build that uses it.
-sdl_config=wayland+x11
+sdl_config=wayland+x11+dbus
 
 sdl_prefix() {
   if pkg-config --atleast-version=3.2.0 sdl3 2>/dev/null && pkg-config --exists sdl3-image 2>/dev/null; then
@@ -158,12 +162,14 @@ sdl_prefix() {
     rm -rf "$prefix" "$build"
     build_cmake_project "$sdl_src" "$build/sdl" "$prefix" \
       -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TESTS=OFF -DSDL_EXAMPLES=OFF -DSDL_INSTALL_TESTS=OFF \
-      -DSDL_X11=ON -DSDL_WAYLAND=ON -DSDL_WAYLAND_LIBDECOR=ON -DSDL_VULKAN=OFF
+      -DSDL_X11=ON -DSDL_WAYLAND=ON -DSDL_WAYLAND_LIBDECOR=ON -DSDL_DBUS=ON -DSDL_VULKAN=OFF
     # SDL leaves out a driver whose libraries it does not find: make sure both
-    # are in, and Wayland windows get libdecor's decorations where needed.
+    # are in, Wayland windows get libdecor's decorations where needed, and
+    # D-Bus is there for the portal's file dialogs (HAVE_DBUS_DBUS_H is what
+    # turns on SDL_USE_LIBDBUS in SDL's sources).
     local config
     config=$(find "$build/sdl" -name SDL_build_config.h | head -n 1)
-    for define in SDL_VIDEO_DRIVER_X11 SDL_VIDEO_DRIVER_WAYLAND SDL_VIDEO_DRIVER_WAYLAND_DYNAMIC_LIBDECOR; do
+    for define in SDL_VIDEO_DRIVER_X11 SDL_VIDEO_DRIVER_WAYLAND SDL_VIDEO_DRIVER_WAYLAND_DYNAMIC_LIBDECOR HAVE_DBUS_DBUS_H; do
       grep -q "^#define $define " "$config" || die "SDL was configured without $define (see $build/sdl/CMakeCache.txt)"
     done
     build_cmake_project "$image_src" "$build/image" "$prefix" \

@@ -63,6 +63,8 @@ class SampleTransfers {
   // frame on the UI thread. A dialog's answer also pushes an event, which
   // wakes the frame loop.
   void Deliver() { dialogs_.Deliver(); }
+  // Whether a dialog it showed is not answered yet.
+  bool Waiting() const { return dialogs_.Waiting(); }
 
   // The report of the last import, export or folder opened while the store
   // is as that left it; empty otherwise, or once closed.

@@ -10,6 +10,10 @@ namespace lithona {
 
 namespace {
 
+// Room a save sets aside for each record still to come when its text has
+// to grow: a recorded line takes some 30 to 40 bytes.
+constexpr size_t kRoomPerRecord = 48;
+
 bool IsWhiteSpace(std::string_view line) {
   return line.find_first_not_of(" \t\r\v\f") == std::string_view::npos;
 }
@@ -56,29 +60,34 @@ std::string FormatSampleFile(const std::unordered_map<uint64_t, Database::Sample
 
 void FormatSampleFile(const std::unordered_map<uint64_t, Database::Sample>& samples, std::string& text) {
   // Sorted as pairs, so sorting reads no sample; the arrays are kept for the
-  // next save, like `text`, so sorting touches no fresh memory either.
+  // next save, like `text`, so sorting touches no fresh memory either. The
+  // walk through the map reads only each node's link and key: the map's
+  // order is not the order its nodes lie in memory, so every node it reaches
+  // costs a cache miss, and the samples' fields are read below, in id order,
+  // which is mostly the order a load or the recording allocated them in.
   thread_local std::vector<SampleById> order, scratch;
   order.clear();
   order.reserve(samples.size());
-  size_t most = 0;
-  for (const auto& [id, sample] : samples) {
+  for (const auto& [id, sample] : samples)
     order.emplace_back(id, &sample);
-    most += kMaxRecordBytesBesideMaterial + sample.material.size() + 1;
-  }
   // Samples without a recorded time (lines written by hand) have ids below
   // 2^32: they come first, as the oldest.
   SortById(order, scratch);
-  // Written in place into room for the longest records, then cut to what
-  // they took: one allocation for the whole file, none when `text` already
-  // has the room, and no check of the room per field. What `text` held is
-  // overwritten, not cleared first, so only the room it lacks is filled twice.
-  if (text.size() < most) text.resize(most);
-  char* out = text.data();
-  for (const auto& [id, sample] : order) {
-    out = WriteSampleRecord(out, *sample);
+  // Written in place, then cut to what the records took: no check of the
+  // room per field, and what `text` held (the save before last, about as
+  // long) is overwritten rather than cleared first. Where a record may not
+  // fit, the room grows for the rest at once.
+  size_t used = 0;
+  for (size_t i = 0; i < order.size(); ++i) {
+    const Database::Sample& sample = *order[i].second;
+    const size_t longest = kMaxRecordBytesBesideMaterial + sample.material.size() + 1;
+    if (text.size() - used < longest) text.resize(used + longest + (order.size() - i) * kRoomPerRecord);
+    char* const start = text.data() + used;
+    char* out = WriteSampleRecord(start, sample);
     *out++ = '\n';
+    used += static_cast<size_t>(out - start);
   }
-  text.resize(static_cast<size_t>(out - text.data()));
+  text.resize(used);
 }
 
 }  // namespace lithona

@@ -10,6 +10,11 @@ namespace lithona {
 
 namespace {
 
+// The fewest bytes a line that a window saves takes, its line break
+// included: an id made by GenerateID has 16 hexadecimal digits, and the
+// scan value, the count and the material at least a byte each.
+constexpr size_t kSavedLineBytes = 16 + 1 + 1 + 1 + 1 + 1 + 1 + 1;
+
 // Room a save sets aside for each record still to come when its text has
 // to grow: a recorded line takes some 30 to 40 bytes.
 constexpr size_t kRoomPerRecord = 48;
@@ -27,10 +32,15 @@ bool CouldBeRecorded(const Database::Sample& sample) {
 SampleFileContents ParseSampleFile(std::string_view text) {
   SampleFileContents contents;
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  // Nothing is reserved ahead by the count of line breaks: a file of nothing
-  // but line breaks would reserve a sample's room for each (48 bytes for
-  // every byte of the file) and exhaust the memory before a line was read.
-  // The arrays grow with what the lines hold.
+  // The records' room is reserved once, for a record a line but no more
+  // than the lines a window writes could fill (kSavedLineBytes): grown by
+  // doubling instead, the array of 100,000 records would fill some 12 MB of
+  // fresh pages rather than 5 MB, moving every record on each step. So a
+  // file of nothing but line breaks reserves at most twice its size, which
+  // it never touches, and shorter lines written by hand only grow the array
+  // as before.
+  const size_t lineBreaks = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  contents.records.reserve(std::min(lineBreaks + 1, text.size() / kSavedLineBytes + 1));
   size_t lineNumber = 0;
   while (!text.empty()) {
     ++lineNumber;

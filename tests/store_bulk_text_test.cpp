@@ -105,9 +105,11 @@ TEST(BulkText, AFileReadBackGivesTheSameStoreAndTrace) {
   EXPECT_EQ(trace.Text(), expected);
 }
 
-// The save sorts by id a byte at a time and skips the bytes every id shares:
-// ids that differ only in their highest byte, only in their lowest, in one
-// byte in the middle, or everywhere must all come out in order.
+// The save sorts the ids' upper half (their time) a digit at a time,
+// skipping the digits every id shares, then each run of ids that share the
+// upper half: ids that differ only in their highest byte, only in their
+// lowest, in one byte in the middle, everywhere, or a few in each second
+// must all come out in order.
 TEST(BulkText, ASavedFileIsInIdOrderWhicheverBytesTheIdsShare) {
   std::mt19937_64 random(7);
   const std::vector<std::pair<const char*, std::function<uint64_t(int)>>> kinds = {
@@ -116,6 +118,7 @@ TEST(BulkText, ASavedFileIsInIdOrderWhicheverBytesTheIdsShare) {
        [](int i) { return (uint64_t{0x66a1b2c3} << 32) | uint64_t(i * 37 % 256); }},
       {"one middle byte differs", [](int i) { return (uint64_t(i * 37 % 256) << 24) | 0xff00000000ff; }},
       {"every byte differs", [&](int) { return random() | 1; }},
+      {"ten in each second", [&](int i) { return (uint64_t(0x66a1b2c3 + i / 10) << 32) | (random() >> 32); }},
       {"some written by hand", [&](int i) { return i % 4 ? random() | 1 : uint64_t(i + 1); }},
       {"one id", [](int) { return uint64_t{42}; }},
   };

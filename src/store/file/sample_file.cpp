@@ -10,6 +10,15 @@ namespace lithona {
 
 namespace {
 
+// The fewest bytes a line that a window saves takes, its line break
+// included: an id made by GenerateID has 16 hexadecimal digits, and the
+// scan value, the count and the material at least a byte each.
+constexpr size_t kSavedLineBytes = 16 + 1 + 1 + 1 + 1 + 1 + 1 + 1;
+
+// Room a save sets aside for each record still to come when its text has
+// to grow: a recorded line takes some 30 to 40 bytes.
+constexpr size_t kRoomPerRecord = 48;
+
 bool IsWhiteSpace(std::string_view line) {
   return line.find_first_not_of(" \t\r\v\f") == std::string_view::npos;
 }
@@ -23,10 +32,15 @@ bool CouldBeRecorded(const Database::Sample& sample) {
 SampleFileContents ParseSampleFile(std::string_view text) {
   SampleFileContents contents;
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  // Nothing is reserved ahead by the count of line breaks: a file of nothing
-  // but line breaks would reserve a sample's room for each (48 bytes for
-  // every byte of the file) and exhaust the memory before a line was read.
-  // The arrays grow with what the lines hold.
+  // The records' room is reserved once, for a record a line but no more
+  // than the lines a window writes could fill (kSavedLineBytes): grown by
+  // doubling instead, the array of 100,000 records would fill some 12 MB of
+  // fresh pages rather than 5 MB, moving every record on each step. So a
+  // file of nothing but line breaks reserves at most twice its size, which
+  // it never touches, and shorter lines written by hand only grow the array
+  // as before.
+  const size_t lineBreaks = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  contents.records.reserve(std::min(lineBreaks + 1, text.size() / kSavedLineBytes + 1));
   size_t lineNumber = 0;
   while (!text.empty()) {
     ++lineNumber;
@@ -56,29 +70,34 @@ std::string FormatSampleFile(const std::unordered_map<uint64_t, Database::Sample
 
 void FormatSampleFile(const std::unordered_map<uint64_t, Database::Sample>& samples, std::string& text) {
   // Sorted as pairs, so sorting reads no sample; the arrays are kept for the
-  // next save, like `text`, so sorting touches no fresh memory either.
+  // next save, like `text`, so sorting touches no fresh memory either. The
+  // walk through the map reads only each node's link and key: the map's
+  // order is not the order its nodes lie in memory, so every node it reaches
+  // costs a cache miss, and the samples' fields are read below, in id order,
+  // which is mostly the order a load or the recording allocated them in.
   thread_local std::vector<SampleById> order, scratch;
   order.clear();
   order.reserve(samples.size());
-  size_t most = 0;
-  for (const auto& [id, sample] : samples) {
+  for (const auto& [id, sample] : samples)
     order.emplace_back(id, &sample);
-    most += kMaxRecordBytesBesideMaterial + sample.material.size() + 1;
-  }
   // Samples without a recorded time (lines written by hand) have ids below
   // 2^32: they come first, as the oldest.
   SortById(order, scratch);
-  // Written in place into room for the longest records, then cut to what
-  // they took: one allocation for the whole file, none when `text` already
-  // has the room, and no check of the room per field. What `text` held is
-  // overwritten, not cleared first, so only the room it lacks is filled twice.
-  if (text.size() < most) text.resize(most);
-  char* out = text.data();
-  for (const auto& [id, sample] : order) {
-    out = WriteSampleRecord(out, *sample);
+  // Written in place, then cut to what the records took: no check of the
+  // room per field, and what `text` held (the save before last, about as
+  // long) is overwritten rather than cleared first. Where a record may not
+  // fit, the room grows for the rest at once.
+  size_t used = 0;
+  for (size_t i = 0; i < order.size(); ++i) {
+    const Database::Sample& sample = *order[i].second;
+    const size_t longest = kMaxRecordBytesBesideMaterial + sample.material.size() + 1;
+    if (text.size() - used < longest) text.resize(used + longest + (order.size() - i) * kRoomPerRecord);
+    char* const start = text.data() + used;
+    char* out = WriteSampleRecord(start, sample);
     *out++ = '\n';
+    used += static_cast<size_t>(out - start);
   }
-  text.resize(static_cast<size_t>(out - text.data()));
+  text.resize(used);
 }
 
 }  // namespace lithona

@@ -242,7 +242,10 @@ SampleMap SampleFileSync::KnownSamples() const {
 }
 
 bool SampleFileSync::MergeFile(const std::string& path, uint64_t version, Database& database) {
-  std::string text;
+  // Read into the buffer of the save before last, as a save formats into it
+  // (WriteLocked): a fresh string for a large file would touch a page of new
+  // memory every 4 KiB on every merge.
+  std::string& text = pending_;
   FileStamp stamp;
   if (!ReadFileWithStamp(path, text, stamp)) return false;
   // Without a baseline (the file could not be read at start-up) everything
@@ -256,7 +259,7 @@ bool SampleFileSync::MergeFile(const std::string& path, uint64_t version, Databa
     database.samples = MergeSamples(SamplesOfFile(baseline), database.samples, std::move(file));
     database.RecalculateProfiles();
   }
-  baseline_ = std::move(text);
+  std::swap(baseline_, text);
   stamp_ = stamp;
   version_ = version;
   known_ = true;

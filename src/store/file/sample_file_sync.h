@@ -162,7 +162,8 @@ class SampleFileSync {
   // The file's text, stamp and version as this window last read or wrote
   // it; valid when known_.
   std::string baseline_;
-  // The text a save writes, kept between saves for its memory.
+  // The text a save writes or a merge reads, kept between them for its
+  // memory; what it holds between operations is of no use.
   std::string pending_;
   FileStamp stamp_;
   uint64_t version_ = 0;

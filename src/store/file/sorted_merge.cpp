@@ -109,7 +109,10 @@ bool MergeSortedTexts(std::string_view baseline, std::string_view file, Database
   }
   if (was.Refused() || is.Refused()) return false;
 
-  bool changed = false;
+  // Samples the other window added only add to the profiles; a replacement
+  // or a removal has them rebuilt, since subtracting from a sum of doubles
+  // would leave rounding behind (see ApplyChanges).
+  bool rebuild = false;
   for (TextChange& change : changes) {
     const auto mine = database.samples.find(change.id);
     // This window's own change (an addition, a replacement, a removal) wins
@@ -119,14 +122,17 @@ bool MergeSortedTexts(std::string_view baseline, std::string_view file, Database
                                    ? mine != database.samples.end() && mine->second == *change.before
                                    : mine == database.samples.end();
     if (!untouchedHere) continue;
-    if (change.after) {
-      database.samples.insert_or_assign(change.id, std::move(*change.after));
+    if (!change.before) {
+      database.TakeNewSample(std::move(*change.after));
+    } else if (change.after) {
+      mine->second = std::move(*change.after);
+      rebuild = true;
     } else {
       database.samples.erase(mine);
+      rebuild = true;
     }
-    changed = true;
   }
-  if (changed) database.RecalculateProfiles();
+  if (rebuild) database.RecalculateProfiles();
   return true;
 }
 

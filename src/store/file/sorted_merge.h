@@ -12,7 +12,8 @@ namespace lithona {
 // what changed between the texts is applied where this window left the
 // sample unchanged, and nothing else is touched. Saves write the file sorted
 // by id, so both texts are walked once side by side, and only lines that
-// differ are read as samples; the profiles are rebuilt when anything changed.
+// differ are read as samples. Samples only added to the file add to the
+// profiles; a sample replaced or removed has them rebuilt.
 //
 // Returns false, with `database` untouched, when either text is not as a
 // save writes it: ids not strictly increasing (a line appended out of order,

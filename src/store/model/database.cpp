@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include "ascii_case.h"
 #include "fresh_ids.h"
@@ -141,6 +142,14 @@ void Database::AddSample(const Sample& sample) {
   const bool added = StoreSample(sample, lines);
   trace::Write(lines);
   if (!added) RecalculateProfiles();
+}
+
+bool Database::TakeNewSample(Sample&& sample) {
+  const auto [stored, inserted] = samples.try_emplace(sample.id, std::move(sample));
+  if (!inserted) return false;
+  revision = NextRevision();
+  Accumulate(stored->second);
+  return true;
 }
 
 void Database::RecalculateProfiles() {

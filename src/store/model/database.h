@@ -57,6 +57,13 @@ class Database {
   // Rebuilds `profiles` and `perRockSum` from `samples`.
   void RecalculateProfiles();
 
+  // Stores `sample` when its id is not stored yet and accumulates its
+  // per-rock value as AddSample does, but writes no trace line: for a sample
+  // another window recorded (and traced), so that taking it in does not
+  // rebuild every profile. False, with nothing changed, when the id is
+  // stored already.
+  bool TakeNewSample(Sample&& sample);
+
   // The material and count whose whole multiple of the material's rounded
   // per-rock value comes closest to `scan`, within 0.2 %; else "Unknown",
   // with a count estimated from the store's mean scan value. Each material's

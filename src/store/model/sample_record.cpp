@@ -1,7 +1,9 @@
 #include "sample_record.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -40,6 +42,47 @@ std::optional<T> TakeNumber(std::string_view& text, int base) {
   return value;
 }
 
+// The eight hexadecimal digits of `half`, the digit of its nibble k in byte
+// k of the result: all eight are found at once, in registers, where a save
+// writes 100,000 ids.
+uint64_t HexDigits(uint32_t half) {
+  // Each nibble moves into a byte of its own, the lowest into the lowest.
+  uint64_t nibbles = half;
+  nibbles = (nibbles | nibbles << 16) & 0x0000ffff0000ffffull;
+  nibbles = (nibbles | nibbles << 8) & 0x00ff00ff00ff00ffull;
+  nibbles = (nibbles | nibbles << 4) & 0x0f0f0f0f0f0f0f0full;
+  // Bytes of 10 and more get the 1 that 6 added carries into their fifth
+  // bit: they become letters.
+  const uint64_t letters = ((nibbles + 0x0606060606060606ull) >> 4) & 0x0101010101010101ull;
+  return nibbles + 0x3030303030303030ull + letters * ('a' - '0' - 10);
+}
+
+// Stores the eight bytes of `value` at `out`, its highest byte first.
+void StoreHighByteFirst(char* out, uint64_t value) {
+#if defined(__GNUC__)
+  if constexpr (std::endian::native == std::endian::little) value = __builtin_bswap64(value);
+  std::memcpy(out, &value, sizeof value);
+#else
+  for (int i = 0; i < 8; ++i)
+    out[i] = static_cast<char>(value >> (56 - 8 * i));
+#endif
+}
+
+// Writes `id` in lower-case hexadecimal without leading zeros at `out`, as
+// std::to_chars does, and returns the end. An id that GenerateID made has
+// all 16 digits.
+char* WriteHexId(char* out, uint64_t id) {
+  char digits[16];
+  StoreHighByteFirst(digits, HexDigits(static_cast<uint32_t>(id >> 32)));
+  StoreHighByteFirst(digits + 8, HexDigits(static_cast<uint32_t>(id)));
+  const int length = id == 0 ? 1 : (std::bit_width(id) + 3) / 4;
+  if (length == 16) {
+    std::memcpy(out, digits, 16);
+    return out + 16;
+  }
+  return std::copy(digits + 16 - length, digits + 16, out);
+}
+
 }  // namespace
 
 std::optional<Database::Sample> ParseSampleRecord(std::string_view line) {
@@ -68,7 +111,7 @@ std::optional<Database::Sample> ParseSampleRecord(std::string_view line) {
 
 char* WriteSampleRecord(char* out, const Database::Sample& sample) {
   // Each number fits: 16 hex digits, or a sign and 10 digits.
-  out = std::to_chars(out, out + 16, sample.id, 16).ptr;
+  out = WriteHexId(out, sample.id);
   *out++ = ' ';
   out = std::to_chars(out, out + 11, sample.scan, 10).ptr;
   *out++ = ' ';

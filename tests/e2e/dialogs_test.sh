@@ -22,8 +22,24 @@ unset SDL_FILE_DIALOG_DRIVER
 source "$(dirname "$0")/drive_program.sh"
 open_session 640x760
 
-# The session bus: dbus-daemon writes its address once it listens.
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/.bus" >/dev/null 2>&1 &
+# The session bus: dbus-daemon writes its address once it listens. Its own
+# configuration names no service folders, so no portal installed on the
+# machine is started on it when asked for.
+cat >"$work/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$work</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+dbus-daemon --config-file="$work/bus.conf" --nofork --nopidfile --print-address=3 3>"$work/.bus" >/dev/null 2>&1 &
 track $!
 wait_for 10 test -s "$work/.bus" || fail "dbus-daemon did not start"
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/.bus")

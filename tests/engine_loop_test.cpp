@@ -32,6 +32,8 @@ struct FakeScanner {
   std::vector<bool> keysForTheUi;
   // What SecondsToNextChange answers: when the picture would change by itself.
   double nextChange = std::numeric_limits<double>::infinity();
+  // What AwaitsPumpedAnswer answers.
+  bool awaiting = false;
   std::string field;
   // The frames drawn when the loop finished the start-up, once per Run.
   std::vector<int> startUpFinishedAfter;
@@ -53,6 +55,7 @@ struct FakeScanner {
   }
   float RenderTitleBar(float right) { return right; }
   double SecondsToNextChange() const { return nextChange; }
+  bool AwaitsPumpedAnswer() const { return awaiting; }
   void FinishStartUp() { startUpFinishedAfter.push_back(frames); }
   bool MayQuit() {
     quitAskedAfter.push_back(frames);
@@ -363,6 +366,19 @@ TEST_F(IdleLoop, WaitsForTheNextEventWithoutLookingAgainAndAgain) {
   ui.engine->Run(app);
   EXPECT_EQ(app.keys, std::vector<SDL_Keycode>{SDLK_5});
   EXPECT_LE(clock.Waits(), 2);
+}
+
+// An answer that SDL takes in only as it pumps events (the desktop portal's,
+// over D-Bus) would wait for the next input if the loop slept until then: it
+// looks every kLookMs instead, and draws nothing until an event comes.
+TEST_F(IdleLoop, WhileAnAnswerIsAwaitedItLooksOftenAndDrawsNothing) {
+  app.awaiting = true;
+  SteppedClock clock(*ui.engine, 2000);
+  clock.At(1500, Key(SDLK_5));
+  ui.engine->Run(app);
+  EXPECT_EQ(app.keys, std::vector<SDL_Keycode>{SDLK_5});
+  EXPECT_GE(clock.Waits(), 1500 / Engine::kLookMs);
+  EXPECT_LE(app.frames, 2 * (Engine::kSettleFrames + 2));
 }
 
 TEST_F(IdleLoop, FinishesTheStartUpOnceTheFirstFrameIsPresented) {

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -137,7 +136,8 @@ TEST_F(Transfers, ACancelledDialogDoesNothingAndAMissingOneIsExplained) {
 
 // The desktop portal's answer comes over D-Bus, which SDL reads only while
 // the loop pumps events: while a dialog waits, the loop must not sleep until
-// the next input, or the file chosen is imported only once the mouse moves.
+// the next input (it looks every Engine::kLookMs), or the file chosen is
+// imported only once the pointer moves.
 SDL_DialogFileCallback keptCallback = nullptr;
 void* keptUserdata = nullptr;
 void KeepOpen(FileDialogKind, SDL_Window*, const char*, SDL_DialogFileCallback callback, void* userdata) {
@@ -148,18 +148,17 @@ void KeepOpen(FileDialogKind, SDL_Window*, const char*, SDL_DialogFileCallback c
 TEST_F(Transfers, WhileADialogWaitsForItsAnswerTheLoopKeepsLooking) {
   ui.AddSamples({kGold});
   ShowFileDialog = KeepOpen;
-  ASSERT_EQ(ui.scanner->SecondsToNextChange(), std::numeric_limits<double>::infinity());
+  ASSERT_FALSE(ui.scanner->AwaitsPumpedAnswer());
   for (const char* button : {"Import...", "Export..."}) {
     SCOPED_TRACE(button);
     Press(button);
     ASSERT_NE(keptCallback, nullptr);
-    EXPECT_LE(ui.scanner->SecondsToNextChange(), 0.25);
+    EXPECT_TRUE(ui.scanner->AwaitsPumpedAnswer());
     const char* cancelled[] = {nullptr};
     keptCallback(keptUserdata, cancelled, -1);
     keptCallback = nullptr;
     ui.Frames(2);
-    EXPECT_EQ(ui.scanner->SecondsToNextChange(), std::numeric_limits<double>::infinity())
-        << "no dialog waits: the loop sleeps until the next input";
+    EXPECT_FALSE(ui.scanner->AwaitsPumpedAnswer()) << "no dialog waits: the loop sleeps until the next input";
   }
 }
 

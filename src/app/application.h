@@ -29,6 +29,11 @@ concept Application = requires(App& app, const App& shown, const SDL_Event& even
   // Seconds until the picture changes by itself; an infinity while nothing
   // moves. The loop sleeps until then when no input comes.
   { shown.SecondsToNextChange() } -> std::convertible_to<double>;
+  // Whether it awaits an answer that SDL takes in only while it pumps
+  // events, never while it waits for one: the desktop portal answers a file
+  // dialog over D-Bus. The loop then looks for events every
+  // Engine::kLookMs, drawing nothing until one comes.
+  { shown.AwaitsPumpedAnswer() } -> std::convertible_to<bool>;
   // Called once, after the first frame is presented: what that frame does
   // not show is made here, so it appears sooner.
   { app.FinishStartUp() } -> std::same_as<void>;

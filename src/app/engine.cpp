@@ -357,21 +357,23 @@ void Engine::ShowResizeCursor() const {
   }
 }
 
-void Engine::WaitForEvent(uint64_t deadline) {
+void Engine::WaitForEvent(uint64_t deadline, bool looking) {
   // SDL's own wait, woken by the display server, a pushed event or the
   // deadline: while nothing happens the program takes no CPU at all. (Before
   // the program moved its window itself, a move that SDL's hit test asked of
   // an X11 window manager did not start while SDL blocked here, so the loop
   // looked at the queue every 16 ms instead, some 0.3-0.5 % of a core.) The
-  // event is left in the queue for the next pass.
+  // event is left in the queue for the next pass. SDL's wait watches the
+  // display server alone: an answer that comes over D-Bus (the desktop
+  // portal's) is read only when SDL_PollEvent pumps, so while one is
+  // awaited the wait is cut into looks of kLookMs.
   while (!SDL_PollEvent(nullptr)) {
     const uint64_t now = ticks();
     if (now >= deadline) return;
-    if (deadline == UINT64_MAX) {
-      waitForEvent(kNoDeadline);
-    } else {
-      waitForEvent(static_cast<int32_t>(std::min<uint64_t>(deadline - now, INT32_MAX)));
-    }
+    int32_t wait = kNoDeadline;
+    if (deadline != UINT64_MAX) wait = static_cast<int32_t>(std::min<uint64_t>(deadline - now, INT32_MAX));
+    if (looking && (wait == kNoDeadline || wait > kLookMs)) wait = kLookMs;
+    waitForEvent(wait);
   }
 }
 

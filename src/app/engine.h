@@ -47,7 +47,8 @@ class Engine {
   // an input (and a few frames after it, while hover and layout settle),
   // when `app.SecondsToNextChange()` has run out (a rock frame, the glow),
   // or when the caret of an edited field blinks. In between the loop waits
-  // for the next event or that deadline. After the first frame it calls
+  // for the next event or that deadline, looking every kLookMs while
+  // `app.AwaitsPumpedAnswer()`. After the first frame it calls
   // `app.FinishStartUp()`.
   template <Application App>
   void Run(App& app);
@@ -167,6 +168,11 @@ class Engine {
   std::function<uint64_t()> ticks = [] { return SDL_GetTicks(); };
   std::function<void(int32_t)> waitForEvent = [](int32_t ms) { SDL_WaitEventTimeout(nullptr, ms); };
   static constexpr int32_t kNoDeadline = -1;
+  // How often the loop looks for events while the application awaits an
+  // answer that only SDL's pumping takes in: soon enough after a choice in
+  // the portal's dialog that it seems immediate, and each look without a
+  // frame costs next to nothing.
+  static constexpr int32_t kLookMs = 100;
   // Where the pointer is on the screen, as the display server has it now
   // (SDL_GetGlobalMouseState); tests, whose events move no pointer, say it.
   std::function<SDL_FPoint()> pointerOnScreen = [] {
@@ -202,8 +208,9 @@ class Engine {
   static SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* point, void* engine);
 
   // Returns when an event is queued or the clock reaches `deadline`,
-  // without taking the event.
-  void WaitForEvent(uint64_t deadline);
+  // without taking the event; `looking`: waits no longer than kLookMs at a
+  // time, so that SDL pumps its events meanwhile.
+  void WaitForEvent(uint64_t deadline, bool looking);
 
   // Shows the resize arrows while the pointer is on the window's border or
   // a resize goes on; call between ImGui::NewFrame and ImGui::Render.
@@ -247,7 +254,7 @@ void Engine::Run(App& app) {
     // change a day or more away is as good as none.
     uint64_t deadline = UINT64_MAX;
     if (seconds < 86400.0) deadline = prevTicks + static_cast<uint64_t>(std::max(0.0, seconds) * 1000.0) + 1;
-    WaitForEvent(deadline);
+    WaitForEvent(deadline, app.AwaitsPumpedAnswer());
   }
 }
 

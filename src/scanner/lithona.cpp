@@ -10,7 +10,6 @@
 
 #include "lithona.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -33,9 +32,6 @@ namespace lithona {
 namespace {
 
 constexpr int32_t kFirstPredictedScan = 3000;
-// How often the frame loop looks for a file dialog's answer while one waits:
-// soon enough after the user chose that the import seems immediate.
-constexpr double kDialogPollSeconds = 0.1;
 
 // The digit a key types into the scan value: those of the main row, and
 // those of the number pad while Num Lock is on (off, they are the pad's
@@ -181,13 +177,12 @@ void Lithona::RenderContents() {
 }
 
 double Lithona::SecondsToNextChange() const {
-  // The desktop portal answers a dialog over D-Bus, which SDL reads only
-  // when it pumps events, never while it waits for the display: the loop
-  // looks again now and then until the answer is in.
-  const double dialog =
-      dialogs.Waiting() || transfers.Waiting() ? kDialogPollSeconds : std::numeric_limits<double>::infinity();
-  if (scanValue < kFirstResultScan) return dialog;
-  return std::min(dialog, SecondsToNextRockChange(rockFrames.size(), elapsed, material));
+  if (scanValue < kFirstResultScan) return std::numeric_limits<double>::infinity();
+  return SecondsToNextRockChange(rockFrames.size(), elapsed, material);
+}
+
+bool Lithona::AwaitsPumpedAnswer() const {
+  return dialogs.Waiting() || transfers.Waiting();
 }
 
 bool Lithona::RenderInputPad() {

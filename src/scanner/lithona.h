@@ -60,9 +60,11 @@ class Lithona {
   // handed over first.
   void RenderContents();
   // Seconds until the picture changes by itself (the next rock frame, the
-  // next step of the glow, a tenth of a second while a file dialog waits
-  // for its answer); an infinity while nothing moves.
+  // next step of the glow); an infinity while nothing moves.
   double SecondsToNextChange() const;
+  // Whether a file dialog waits for its answer, which the desktop portal
+  // sends over D-Bus.
+  bool AwaitsPumpedAnswer() const;
   // Asked when the user closes the window or the platform asks to quit.
   // While changes are not saved (samples, removals: SampleKeeper::Unsaved)
   // it tries one more save; when that fails, it asks what to do with them

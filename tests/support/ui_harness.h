@@ -109,6 +109,7 @@ class UiHarness : public HeadlessProgram, public imgui_hooks::ItemObserver {
     void RenderContents() { contents(); }
     float RenderTitleBar(float right) { return right; }
     double SecondsToNextChange() const { return std::numeric_limits<double>::infinity(); }
+    bool AwaitsPumpedAnswer() const { return false; }
     void FinishStartUp() {}
     bool MayQuit() { return true; }
   };

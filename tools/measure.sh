@@ -19,10 +19,15 @@
 #   - frames per second and CPU while something moves (Lithona with the scan
 #     value 9150 typed, its result showing and its rock turning; the anchor
 #     always redraws);
-#   - peak memory: VmHWM of the process at the end.
+#   - peak memory: VmHWM of the process at the end;
+#   - CPU time and page faults (minor: pages touched for the first time) to
+#     the first frame, noted by the probe, and page faults over the whole run
+#     (/proc/PID/stat): load from other work hardly moves either, and a page
+#     fault costs several times more on some virtual machines than on others.
 # Then Lithona starts with a sample file of 100,000 lines, all ids distinct and
-# with only 1,000 distinct ids, against an empty store: first frame and peak
-# memory. Last, the store benchmarks of bench/ that bear on the goals.
+# with only 1,000 distinct ids, against an empty store: first frame, its CPU
+# time and page faults, and peak memory. Last, the store benchmarks of bench/
+# that bear on the goals.
 #
 # Needs what tools/deps.sh installs (Xvfb, xdotool, xdpyinfo); bash and awk do
 # the rest. It takes several minutes; other work on the machine makes figures
@@ -133,6 +138,25 @@ first_frame_ms() {
   awk 'NR == FNR {start = $1; next} FNR == 1 {printf "%.1f\n", ($1 - start) * 1000; exit}' "$run_dir/start" "$run_dir/probe"
 }
 
+# "CPU_MS FAULTS": the CPU time and the page faults of the process by the end
+# of its first present, as the probe noted them.
+first_frame_costs() {
+  local first cpu faults
+  read -r first _ cpu faults <"$run_dir/probe"
+  echo "${cpu:-0} ${faults:-0}"
+}
+
+# Page faults (minor) of the process so far: field 10 of /proc/PID/stat,
+# counted after the command's name, which is in parentheses.
+run_faults() {
+  local stat
+  read -r stat <"/proc/$pid/stat"
+  stat=${stat##*) }
+  # shellcheck disable=SC2086
+  set -- $stat
+  echo "$8"
+}
+
 # CPU time of every thread of the process in nanoseconds (the scheduler's
 # own account; /proc/PID/stat's ticks of 10 ms are too coarse for 1 %).
 cpu_ns() {
@@ -176,14 +200,14 @@ measure_window() {
   window_fps=${figures#* }
 }
 
-# One whole run; sets `result` to
-# "first_ms idle_cpu_percent idle_fps fps moving_cpu_percent peak_kb".
+# One whole run; sets `result` to "first_ms first_cpu_ms first_faults
+# idle_cpu_percent idle_fps fps moving_cpu_percent peak_kb run_faults".
 full_run() {
   local program=$1 path=$2
   launch "$program" "$path" none
   wait_for 30 presented || die "$program ($path) presented no frame: $(tail -n 3 "$run_dir/stderr")"
   local first
-  first=$(first_frame_ms)
+  first="$(first_frame_ms) $(first_frame_costs)"
   sleep "$settle_seconds"
 
   measure_window "$idle_seconds"
@@ -194,19 +218,21 @@ full_run() {
   measure_window "$fps_seconds"
   local moving="$window_fps $window_cpu"
 
-  local peak
+  local peak faults
   peak=$(peak_kb)
+  faults=$(run_faults)
   stop
-  result="$first $idle $moving $peak"
+  result="$first $idle $moving $peak $faults"
 }
 
-# A start of Lithona with sample file `store`; sets `result` to "first_ms peak_kb".
+# A start of Lithona with sample file `store`; sets `result` to
+# "first_ms first_cpu_ms first_faults peak_kb".
 start_run() {
   local path=$1 store=$2
   launch lithona "$path" "$store"
   wait_for 30 presented || die "lithona ($path) presented no frame: $(tail -n 3 "$run_dir/stderr")"
   local first
-  first=$(first_frame_ms)
+  first="$(first_frame_ms) $(first_frame_costs)"
   sleep 0.5
   local peak
   peak=$(peak_kb)
@@ -251,7 +277,7 @@ measure_programs() {
       for program in $order; do
         say "round $round/$runs: $program, $path"
         full_run "$program" "$path"
-        record "$program.$path" "$result" first idle_cpu idle_fps fps moving_cpu peak
+        record "$program.$path" "$result" first first_cpu first_faults idle_cpu idle_fps fps moving_cpu peak run_faults
       done
     done
   done
@@ -268,21 +294,23 @@ measure_starts() {
         local file=none
         [ "$store" != none ] && file=$work/$store.txt
         start_run "$path" "$file"
-        record "start.$store.$path" "$result" first peak
+        record "start.$store.$path" "$result" first first_cpu first_faults peak
       done
     done
   done
 }
 
 # Medians of the store benchmarks that decide goals (Google Benchmark's own
-# repetitions), as "name milliseconds" lines.
+# repetitions), as "name milliseconds cpu_milliseconds" lines: the time on
+# the clock, which the goals use (a save waits for the disk), and the CPU
+# time of the benchmark's thread.
 measure_benchmarks() {
   say "store benchmarks"
   "$build/bench/lithona_benchmarks" --benchmark_filter='Record|Load|Save|Parse|Format' \
     --benchmark_repetitions="$((runs > 1 ? runs : 2))" --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
     awk -F, '$1 ~ /_median"$/ {name = $1; gsub(/"/, "", name); sub(/_median$/, "", name);
                                factor = $5 == "ns" ? 1e-6 : $5 == "us" ? 1e-3 : $5 == "s" ? 1e3 : 1
-                               printf "%s %.2f\n", name, $3 * factor}' >"$results/benchmarks"
+                               printf "%s %.2f %.2f\n", name, $3 * factor, $4 * factor}' >"$results/benchmarks"
 }
 
 load_average() { cut -d' ' -f1-3 /proc/loadavg; }
@@ -292,19 +320,19 @@ load_average() { cut -d' ' -f1-3 /proc/loadavg; }
 path_name() { [ "$1" = gl ] && echo "OpenGL (llvmpipe)" || echo "software, no GL"; }
 
 report() {
-  local path program m limit
+  local path program m limit store name
   echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) cores ($(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo)),"
   echo "Xvfb 1024x768x24, medians of $runs runs, Lithona and the anchor alternating."
   echo "Build: $build_type, $compiler. Load average (1, 5, 15 min): $load_before at the start, $(load_average) at the end."
   echo
   echo "### Lithona beside the anchor"
   echo
-  echo "| renderer | program | first frame (ms) | idle CPU (% of a core) | idle frames/s | frames/s while moving | CPU while moving (% of a core) | peak memory (MB) |"
-  echo "|---|---|---:|---:|---:|---:|---:|---:|"
+  echo "| renderer | program | first frame (ms) | CPU to the first frame (ms) | page faults to the first frame | idle CPU (% of a core) | idle frames/s | frames/s while moving | CPU while moving (% of a core) | peak memory (MB) | page faults over the run |"
+  echo "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
   for path in gl software; do
     for program in lithona anchor; do
       m="$program.$path"
-      echo "| $(path_name $path) | $program | $(median $m.first) | $(median $m.idle_cpu) | $(median $m.idle_fps) | $(median $m.fps) | $(median $m.moving_cpu) | $(mb "$(median $m.peak)") |"
+      echo "| $(path_name $path) | $program | $(median $m.first) | $(median $m.first_cpu) | $(median $m.first_faults) | $(median $m.idle_cpu) | $(median $m.idle_fps) | $(median $m.fps) | $(median $m.moving_cpu) | $(mb "$(median $m.peak)") | $(median $m.run_faults) |"
     done
   done
   echo
@@ -315,7 +343,7 @@ report() {
   local value
   for path in gl software; do
     value=$(ratio "$(median lithona.$path.first)" "$(median anchor.$path.first)")
-    echo "| first frame, empty store, Lithona / anchor | $(path_name $path) | ${value}x | 1.1x | $(verdict "$value" "<=" 1.10) |"
+    echo "| first frame, empty store, Lithona / anchor | $(path_name $path) | ${value}x | 1.05x | $(verdict "$value" "<=" 1.05) |"
   done
   for path in gl software; do
     value=$(median lithona.$path.idle_cpu)
@@ -339,27 +367,37 @@ report() {
   for path in gl software; do
     for store in distinct repeated; do
       value=$(difference "$(median start.$store.$path.first)" "$(median start.none.$path.first)")
-      echo "| first frame with 100,000 lines ($store ids) minus empty store | $(path_name $path) | ${value} ms | +50 ms | $(verdict "$value" "<=" 50) |"
+      echo "| first frame with 100,000 lines ($store ids) minus empty store | $(path_name $path) | ${value} ms | +40 ms | $(verdict "$value" "<=" 40) |"
     done
   done
   value=$(awk '$1 == "BM_RecordOneSampleWith100kStored" {print $2}' "$results/benchmarks")
-  echo "| recording one sample with 100,000 stored (store update + file rewrite) | - | ${value} ms | 16 ms | $(verdict "${value:-999}" "<=" 16) |"
+  echo "| recording one sample with 100,000 stored (store update + appended line) | - | ${value} ms | 16 ms | $(verdict "${value:-999}" "<=" 16) |"
+  value=$(awk '$1 == "BM_RecordAndSaveWholeFileWith100kStored" {print $2}' "$results/benchmarks")
+  echo "| recording one sample with 100,000 stored and saving the whole file | - | ${value} ms | 8 ms | $(verdict "${value:-999}" "<=" 8) |"
+  value=$(awk '$1 == "BM_MergingSaveWith100kStored" {print $2}' "$results/benchmarks")
+  echo "| saving with 100,000 stored after another window saved (merge) | - | ${value} ms | 25 ms | $(verdict "${value:-999}" "<=" 25) |"
   echo
   echo "### Start-up with a large sample file (Lithona)"
   echo
-  echo "| renderer | sample file | first frame (ms) | peak memory (MB) |"
-  echo "|---|---|---:|---:|"
+  echo "| renderer | sample file | first frame (ms) | CPU to the first frame (ms) | page faults to the first frame | peak memory (MB) |"
+  echo "|---|---|---:|---:|---:|---:|"
   for path in gl software; do
-    echo "| $(path_name $path) | none (empty store) | $(median start.none.$path.first) | $(mb "$(median start.none.$path.peak)") |"
-    echo "| $(path_name $path) | $lines lines, distinct ids | $(median start.distinct.$path.first) | $(mb "$(median start.distinct.$path.peak)") |"
-    echo "| $(path_name $path) | $lines lines, $repeated_ids distinct ids | $(median start.repeated.$path.first) | $(mb "$(median start.repeated.$path.peak)") |"
+    for store in none distinct repeated; do
+      case $store in
+        none) name="none (empty store)" ;;
+        distinct) name="$lines lines, distinct ids" ;;
+        repeated) name="$lines lines, $repeated_ids distinct ids" ;;
+      esac
+      m="start.$store.$path"
+      echo "| $(path_name $path) | $name | $(median $m.first) | $(median $m.first_cpu) | $(median $m.first_faults) | $(mb "$(median $m.peak)") |"
+    done
   done
   echo
   echo "### Store benchmarks (bench/, same build; median of $runs repetitions)"
   echo
-  echo "| benchmark | ms |"
-  echo "|---|---:|"
-  awk '{printf "| %s | %s |\n", $1, $2}' "$results/benchmarks"
+  echo "| benchmark | ms | CPU ms |"
+  echo "|---|---:|---:|"
+  awk '{printf "| %s | %s | %s |\n", $1, $2, $3}' "$results/benchmarks"
   echo
   echo "Reproduce: \`RUNS=$runs tools/measure.sh\` (this table), \`make bench\` (all micro-benchmarks)."
 }

@@ -34,7 +34,7 @@ SampleFileContents ParseSampleFile(std::string_view text) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   // The records' room is reserved once, for a record a line but no more
   // than the lines a window writes could fill (kSavedLineBytes): grown by
-  // doubling instead, the array of 100,000 records would fill some 12 MB of
+  // doubling instead, the array of 100,000 records would fill some 10 MB of
   // fresh pages rather than 5 MB, moving every record on each step. So a
   // file of nothing but line breaks reserves at most twice its size, which
   // it never touches, and shorter lines written by hand only grow the array

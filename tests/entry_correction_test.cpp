@@ -3,10 +3,12 @@
 // a name that differs from a known one only in case is held once.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "capture.h"
+#include "entry_panel.h"
 #include "ui_harness.h"
 
 namespace lithona::test {
@@ -294,6 +296,64 @@ TEST_F(EntryCorrection, AnEmptyStoreHoldsNoCount) {
   EXPECT_FALSE(ui.Shows("rocks:")) << ui.Texts();
   ASSERT_TRUE(ui.ClickItem("Add"));
   EXPECT_EQ(SampleCount(), 1u);
+}
+
+// Recording keeps the largest counts the entry holds by taking the recorded
+// sample in when that was the store's only change, without walking the
+// store again; any other change on the way (another window's samples merged
+// before or after, a rebuild, a store replaced) must still be seen. The
+// marks must be those a panel that never saw the store finds.
+TEST(EntryCounts, AfterARecordTheMarksAreThoseOfTheStoreAsItIs) {
+  const CaptureStderr quiet;
+  struct Case {
+    const char* what;
+    std::function<void(Database&)> before;  // between the hold and the record
+    std::function<void(Database&)> after;   // between the record and the panel's news
+  };
+  const auto nothing = [](Database&) {};
+  const Case cases[] = {
+      {"the record alone", nothing, nothing},
+      {"a merged sample before it",
+       [](Database& db) {
+         db.TakeNewSample({7, 224000, 40, "Silver"});
+       },
+       nothing},
+      {"a merged sample after it", nothing,
+       [](Database& db) {
+         db.TakeNewSample({7, 224000, 40, "Silver"});
+       }},
+      {"a sample replaced after it, lowering the most", nothing,
+       [](Database& db) {
+         db.AddSample({2, 5600, 1, "Silver"});
+       }},
+      {"a rebuild after it", nothing, [](Database& db) { db.RecalculateProfiles(); }},
+      {"another store after it", nothing,
+       [](Database& db) {
+         Database other;
+         other.AddSample({9, 9150, 3, "Gold"});
+         db = other;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Database database;
+    database.AddSample({1, 11200, 2, "Silver"});
+    database.AddSample({2, 33600, 6, "Silver"});
+    EntryPanel panel;
+    const Database::Sample recorded{5, 56000, 10, "Silver"};
+    ASSERT_EQ(panel.HoldBack(recorded, database), "");
+    c.before(database);
+    const uint64_t revisionBefore = database.revision;
+    database.AddSample(recorded);
+    c.after(database);
+    panel.Recorded(database, recorded, revisionBefore);
+    for (const int32_t count : {3, 7, 13, 21, 61, 81}) {
+      EntryPanel fresh;
+      EXPECT_EQ(panel.CountMark(database, count, "Silver"), fresh.CountMark(database, count, "Silver"))
+          << count;
+      EXPECT_EQ(panel.CountMark(database, count, "Tin"), fresh.CountMark(database, count, "Tin")) << count;
+    }
+  }
 }
 
 }  // namespace

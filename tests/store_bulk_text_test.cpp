@@ -16,7 +16,9 @@
 
 #include "capture.h"
 #include "database.h"
+#include "fresh_ids.h"
 #include "sample_file.h"
+#include "sample_load.h"
 #include "samples.h"
 #include "storage_location.h"
 #include "temp_user_storage.h"
@@ -135,6 +137,73 @@ TEST(BulkText, ASavedFileIsInIdOrderWhicheverBytesTheIdsShare) {
       ids.push_back(std::stoull(text.substr(start, text.find(' ', start) - start), nullptr, 16));
     EXPECT_EQ(ids.size(), samples.size());
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+  }
+}
+
+// Start-up reads a file as windows write it (every id given, none repeated)
+// straight into the store, and any other file the long way, through an
+// array of its records; where the file turns out to need the long way, even
+// on its last line, nothing of the direct way may show. Either way the
+// store, its profiles to the last bit, the trace lines and where the note on
+// lines set aside comes among them are those of the long way.
+TEST(BulkText, LoadingAFileDirectlyGivesWhatTheLongWayGives) {
+  Database saved;
+  {
+    const CaptureStderr quiet;
+    saved = Database::FromRecords(ManyRecords(2000));
+  }
+  // Sorted by id and with lines no window could have recorded among them.
+  const std::string written = FormatSampleFile(saved);
+  // The id of ManyRecords' third record, which a window could have recorded.
+  const uint64_t recordable = (uint64_t{0x66a1b2c3} << 32) + 2 * 7919 + 1;
+  ASSERT_TRUE(CouldBeRecorded(saved.samples.at(recordable)));
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"as windows write it", written},
+      {"a repeated id on the last line", written + Record({recordable, 6100, 2, "Gold"}) + "\n"},
+      {"a line without an id last", written + "0 6100 2 Gold\n"},
+      {"lines without an id at both ends", "0 6100 2 Gold\n" + written + "0 6100 2 Gold\n"},
+      {"a byte-order mark, line ends with returns and blank lines",
+       std::string(kByteOrderMark) +
+           "66a1b2c300000001 6100 2 Gold\r\n\n  \n66a1b2c300000002 3050 1 Gold\r\n"},
+      {"nothing but blank lines", "\n \n\t\n"},
+      {"no line break at the end", "66a1b2c300000001 6100 2 Gold\nnot a record"},
+  };
+  // The note on lines set aside, written among the trace lines.
+  const auto noteTo = [](std::ostream& out) {
+    return [&out](const std::vector<size_t>& badLines) {
+      out << "set aside:";
+      for (const size_t line : badLines)
+        out << " " << line;
+      out << "\n";
+    };
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string expectedTrace;
+    Database expected;
+    {
+      const CaptureStderr trace;
+      SampleFileContents contents = ParseSampleFile(c.text);
+      noteTo(std::cerr)(contents.badLines);
+      AssignFreshIds(contents.records);
+      expected = Database::FromRecords(contents.records);
+      expectedTrace = trace.Text();
+    }
+    const CaptureStderr trace;
+    const Database loaded = LoadSampleText(c.text, noteTo(std::cerr));
+    EXPECT_EQ(trace.Text(), expectedTrace);
+    EXPECT_EQ(loaded.samples, expected.samples);
+    EXPECT_EQ(loaded.perRockSum, expected.perRockSum);
+    ASSERT_EQ(loaded.profiles.size(), expected.profiles.size());
+    for (const auto& [material, profile] : expected.profiles) {
+      const auto found = loaded.profiles.find(material);
+      ASSERT_NE(found, loaded.profiles.end()) << material;
+      EXPECT_EQ(found->second.total, profile.total) << material;
+      EXPECT_EQ(found->second.count, profile.count) << material;
+    }
   }
 }
 

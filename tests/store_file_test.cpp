@@ -9,6 +9,7 @@
 
 #include "capture.h"
 #include "database.h"
+#include "file_replacement.h"
 #include "fresh_ids.h"
 #include "sample_file_expectations.h"
 #include "samples.h"
@@ -205,6 +206,26 @@ TEST_F(SampleFile, EmptyStoreSavesAnEmptyFile) {
   ASSERT_TRUE(Database().WriteToUserStorage());
   EXPECT_TRUE(storage.Exists(kSampleFileName));
   EXPECT_EQ(storage.Read(kSampleFileName), "");
+}
+
+// A large file is written in pieces, the disk starting on each while the
+// next is copied: every byte must arrive once and in place, whether the
+// text ends at the end of a piece, just before or just after it.
+TEST(SampleFileSaving, ALargeFileArrivesWholeWhereverItsPiecesEnd) {
+  const TempUserStorage storage;
+  storage.Write(kSampleFileName, "");  // the folder, made as the storage makes it
+  constexpr size_t kPiece = 256 * 1024;
+  for (const size_t size : {size_t{1}, kPiece - 1, kPiece, kPiece + 1, 4 * kPiece + 17}) {
+    SCOPED_TRACE(size);
+    std::string text(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+      text[i] = static_cast<char>('a' + (i * 7 + i / 4093) % 26);
+    FileStamp written;
+    ASSERT_TRUE(ReplaceFile(storage.File(kSampleFileName).string(), text, written)) << SDL_GetError();
+    EXPECT_EQ(written.size, size);
+    EXPECT_EQ(storage.Read(kSampleFileName), text);
+    EXPECT_TRUE(storage.TemporaryFiles().empty());
+  }
 }
 
 // Tests run as root, where permissions do not stop a write, so the storage is

@@ -150,8 +150,9 @@ void Lithona::PredictType() {
 std::string Lithona::AddSample() {
   if (std::string reason = entry.HoldBack({0, scanValue, quantity, material}, database); !reason.empty())
     return reason;
-  keeper.Record({0, scanValue, quantity, material});
-  entry.Recorded();
+  const uint64_t revisionBefore = database.revision;
+  const std::optional<Database::Sample> recorded = keeper.Record({0, scanValue, quantity, material});
+  entry.Recorded(database, recorded, revisionBefore);
   scanValue = 0;
   quantity = 0;
   material.clear();

@@ -289,10 +289,22 @@ std::string EntryPanel::HoldBack(const Database::Sample& asEntered, const Databa
   return reason;
 }
 
-void EntryPanel::Recorded() {
+void EntryPanel::Recorded(const Database& database, const std::optional<Database::Sample>& recorded,
+                          uint64_t revisionBefore) {
   refusal.clear();
   answered.clear();
   completion.last.clear();  // the next entry's first Tab starts afresh
+  // Revisions come from one counter of the process, so the very next number
+  // after the one the counts were found at is the revision that storing
+  // this sample gave the store: nothing else (a merge of another window's
+  // samples on the way to the file, a rebuild of the profiles) changed it
+  // since. Walking 100,000 samples again on every record made recording
+  // five times slower.
+  if (recorded && largest.known && largest.revision == revisionBefore &&
+      database.revision == revisionBefore + 1) {
+    CountSample(largest.counts, *recorded);
+    largest.revision = database.revision;
+  }
 }
 
 }  // namespace lithona

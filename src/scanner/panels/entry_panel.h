@@ -64,9 +64,12 @@ struct EntryPanel {
   // is held once: it would pull the mean that later predictions use.
   static constexpr float kFarOff = lithona::kFarOff;
 
-  // The entry was recorded: no reason stands, and the next Tab completes
-  // afresh.
-  void Recorded();
+  // The entry was recorded as `recorded` into `database`, whose revision was
+  // `revisionBefore` just before: no reason stands, and the next Tab
+  // completes afresh. When storing the sample was the store's only change,
+  // the largest counts take it in instead of walking the whole store again.
+  void Recorded(const Database& database, const std::optional<Database::Sample>& recorded,
+                uint64_t revisionBefore);
 
   // Whether the error row shows `refusal`: the entry is still the one held.
   bool ShowsRefusal(int32_t scanValue, int32_t quantity, const std::string& material) const;

@@ -1,6 +1,8 @@
 #include "sample_file.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <utility>
 
 #include "id_order.h"
@@ -29,18 +31,26 @@ bool CouldBeRecorded(const Database::Sample& sample) {
   return sample.quantity >= 1 && sample.scan >= 1 && !IsWhiteSpace(sample.material);
 }
 
-SampleFileContents ParseSampleFile(std::string_view text) {
-  SampleFileContents contents;
+size_t RecordRoomFor(std::string_view text) {
+  // A record a line, but no more than the lines a window writes could fill
+  // (kSavedLineBytes): so a file of nothing but line breaks reserves at most
+  // twice its size, which it never touches, and shorter lines written by
+  // hand only grow the room as they come.
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  // The records' room is reserved once, for a record a line but no more
-  // than the lines a window writes could fill (kSavedLineBytes): grown by
-  // doubling instead, the array of 100,000 records would fill some 10 MB of
-  // fresh pages rather than 5 MB, moving every record on each step. So a
-  // file of nothing but line breaks reserves at most twice its size, which
-  // it never touches, and shorter lines written by hand only grow the array
-  // as before.
-  const size_t lineBreaks = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-  contents.records.reserve(std::min(lineBreaks + 1, text.size() / kSavedLineBytes + 1));
+  // Line by line with memchr, which looks at many bytes a step: counting
+  // byte by byte took as long as building the samples' map.
+  size_t lineBreaks = 0;
+  for (size_t at = 0; at < text.size(); ++lineBreaks) {
+    const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
+    if (found == nullptr) break;
+    at = static_cast<size_t>(static_cast<const char*>(found) - text.data()) + 1;
+  }
+  return std::min(lineBreaks + 1, text.size() / kSavedLineBytes + 1);
+}
+
+bool ReadSampleRecords(std::string_view text, const std::function<bool(Database::Sample&&)>& take,
+                       std::vector<size_t>& badLines) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   size_t lineNumber = 0;
   while (!text.empty()) {
     ++lineNumber;
@@ -50,11 +60,27 @@ SampleFileContents ParseSampleFile(std::string_view text) {
     if (IsWhiteSpace(line)) continue;
     std::optional<Database::Sample> record = ParseSampleRecord(line);
     if (record && CouldBeRecorded(*record)) {
-      contents.records.push_back(std::move(*record));
+      if (!take(std::move(*record))) return false;
     } else {
-      contents.badLines.push_back(lineNumber);
+      badLines.push_back(lineNumber);
     }
   }
+  return true;
+}
+
+SampleFileContents ParseSampleFile(std::string_view text) {
+  SampleFileContents contents;
+  // Reserved once: grown by doubling instead, the array of 100,000 records
+  // would fill some 10 MB of fresh pages rather than 5 MB, moving every
+  // record on each step.
+  contents.records.reserve(RecordRoomFor(text));
+  ReadSampleRecords(
+      text,
+      [&](Database::Sample&& record) {
+        contents.records.push_back(std::move(record));
+        return true;
+      },
+      contents.badLines);
   return contents;
 }
 

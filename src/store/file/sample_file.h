@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,6 +36,16 @@ inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // first line of a file saved by such an editor is read; anywhere else it is
 // part of its line.
 SampleFileContents ParseSampleFile(std::string_view text);
+
+// The same, one record at a time: `take` gets each record in file order and
+// `badLines` the number of each line set aside. Stops, returning false, at
+// the first record `take` returns false for.
+bool ReadSampleRecords(std::string_view text, const std::function<bool(Database::Sample&&)>& take,
+                       std::vector<size_t>& badLines);
+
+// The room to reserve for the records of `text`: one a line, but no more
+// than lines as short as a window writes them could hold.
+size_t RecordRoomFor(std::string_view text);
 
 // The whole file for `database`: every sample's record followed by "\n",
 // sorted by id, so the file reads oldest first (an id starts with its time)

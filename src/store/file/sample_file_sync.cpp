@@ -2,13 +2,14 @@
 
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <SDL3/SDL.h>
 
 #include "file_lock.h"
-#include "fresh_ids.h"
 #include "lock_note.h"
 #include "sample_file.h"
+#include "sample_load.h"
 #include "sample_merge.h"
 #include "sample_record.h"
 #include "sorted_merge.h"
@@ -70,19 +71,17 @@ std::optional<Database> SampleFileSync::Load() {
     return Database{};
   }
 
-  SampleFileContents contents = ParseSampleFile(text);
-  // Every line of a damaged file logged would be millions of lines.
-  constexpr size_t kLinesLogged = 100;
-  for (size_t i = 0; i < contents.badLines.size() && i < kLinesLogged; ++i)
-    SDL_Log("Skipping line %zu of %s: it is not a sample record", contents.badLines[i], kSampleFileName);
-  if (contents.badLines.size() > kLinesLogged)
-    SDL_Log("Skipping %zu more lines of %s", contents.badLines.size() - kLinesLogged, kSampleFileName);
-  if (!contents.badLines.empty()) KeepSetAside(text, contents.badLines.size());
-
   // Every reading of this text gives its id-0 lines the same ids, so the
   // text itself is the baseline.
-  AssignFreshIds(contents.records);
-  Database database = Database::FromRecords(contents.records);
+  Database database = LoadSampleText(text, [&](const std::vector<size_t>& badLines) {
+    // Every line of a damaged file logged would be millions of lines.
+    constexpr size_t kLinesLogged = 100;
+    for (size_t i = 0; i < badLines.size() && i < kLinesLogged; ++i)
+      SDL_Log("Skipping line %zu of %s: it is not a sample record", badLines[i], kSampleFileName);
+    if (badLines.size() > kLinesLogged)
+      SDL_Log("Skipping %zu more lines of %s", badLines.size() - kLinesLogged, kSampleFileName);
+    if (!badLines.empty()) KeepSetAside(text, badLines.size());
+  });
   baseline_ = std::move(text);
   return database;
 }

@@ -6,12 +6,15 @@ namespace lithona {
 
 LargestCounts FindLargestCounts(const Database& database) {
   LargestCounts largest;
-  for (const auto& [id, sample] : database.samples) {
-    int32_t& most = largest.byMaterial[sample.material];
-    most = std::max(most, sample.quantity);
-    largest.anyMaterial = std::max(largest.anyMaterial, sample.quantity);
-  }
+  for (const auto& [id, sample] : database.samples)
+    CountSample(largest, sample);
   return largest;
+}
+
+void CountSample(LargestCounts& largest, const Database::Sample& sample) {
+  int32_t& most = largest.byMaterial[sample.material];
+  most = std::max(most, sample.quantity);
+  largest.anyMaterial = std::max(largest.anyMaterial, sample.quantity);
 }
 
 std::optional<CountBeyondExperience> BeyondExperience(const LargestCounts& largest,

@@ -18,6 +18,8 @@ struct LargestCounts {
   int32_t anyMaterial = 0;  // 0 for a store without samples
 };
 LargestCounts FindLargestCounts(const Database& database);
+// Takes one more sample into `largest`, as FindLargestCounts takes each.
+void CountSample(LargestCounts& largest, const Database::Sample& sample);
 
 // Why a count lies beyond what the samples have seen, and what they have.
 struct CountBeyondExperience {

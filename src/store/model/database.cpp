@@ -19,8 +19,6 @@ namespace lithona {
 namespace {
 
 constexpr double kEmptyStoreMean = 4000.0;
-// Bytes of trace lines a load collects before it writes them out.
-constexpr size_t kTraceChunk = 64 * 1024;
 
 // Like RoundToInt32, but pins values beyond the int32 range to its ends; only
 // NaN, which has no nearest integer, becomes 0.
@@ -118,7 +116,7 @@ Database Database::FromRecords(const std::vector<Sample>& records) {
 
   // The trace lines go to standard error in large pieces (see trace.h).
   std::string lines;
-  lines.reserve(kTraceChunk + 256);
+  lines.reserve(trace::kChunk + 256);
 
   // Repeated ids leave stale profiles behind; rebuilding them once at the end
   // rather than after every such record keeps loading linear.
@@ -127,7 +125,7 @@ Database Database::FromRecords(const std::vector<Sample>& records) {
   bool needsRebuild = false;
   for (const Sample& sample : records) {
     if (!database.StoreSample(sample, lines)) needsRebuild = true;
-    if (lines.size() >= kTraceChunk) {
+    if (lines.size() >= trace::kChunk) {
       trace::Write(lines);
       lines.clear();
     }
@@ -144,12 +142,12 @@ void Database::AddSample(const Sample& sample) {
   if (!added) RecalculateProfiles();
 }
 
-bool Database::TakeNewSample(Sample&& sample) {
+const Database::Sample* Database::TakeNewSample(Sample&& sample) {
   const auto [stored, inserted] = samples.try_emplace(sample.id, std::move(sample));
-  if (!inserted) return false;
+  if (!inserted) return nullptr;
   revision = NextRevision();
   Accumulate(stored->second);
-  return true;
+  return &stored->second;
 }
 
 void Database::RecalculateProfiles() {

@@ -60,9 +60,9 @@ class Database {
   // Stores `sample` when its id is not stored yet and accumulates its
   // per-rock value as AddSample does, but writes no trace line: for a sample
   // another window recorded (and traced), so that taking it in does not
-  // rebuild every profile. False, with nothing changed, when the id is
-  // stored already.
-  bool TakeNewSample(Sample&& sample);
+  // rebuild every profile. Returns the sample as stored; nothing, with
+  // nothing changed, when the id is stored already.
+  const Sample* TakeNewSample(Sample&& sample);
 
   // The material and count whose whole multiple of the material's rounded
   // per-rock value comes closest to `scan`, within 0.2 %; else "Unknown",

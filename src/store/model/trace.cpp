@@ -1,6 +1,8 @@
 #include "trace.h"
 
+#include <algorithm>
 #include <iostream>
+#include <string_view>
 
 #include "sample_record.h"
 
@@ -8,10 +10,16 @@ namespace lithona::trace {
 
 namespace {
 
-void AppendLine(std::string& lines, const char* what, const Database::Sample& sample) {
-  lines += what;
-  AppendSampleRecord(lines, sample);
-  lines += '\n';
+void AppendLine(std::string& lines, std::string_view what, const Database::Sample& sample) {
+  // Written in place into room made once, then cut to what it took: a load
+  // writes 100,000 of these, and appending piece by piece checked the room
+  // and moved the end for every piece.
+  const size_t start = lines.size();
+  lines.resize(start + what.size() + kMaxRecordBytesBesideMaterial + sample.material.size() + 1);
+  char* out = std::copy(what.begin(), what.end(), lines.data() + start);
+  out = WriteSampleRecord(out, sample);
+  *out++ = '\n';
+  lines.resize(static_cast<size_t>(out - lines.data()));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@ namespace lithona::trace {
 // the Append forms collect them in `lines`, and Write sends such a batch in
 // one piece, since std::cerr is unbuffered and a write per line made a
 // start with 100,000 samples some 600 ms slower.
+
+// Bytes of trace lines a load collects before it writes them out.
+inline constexpr size_t kChunk = 64 * 1024;
 
 // "Added new sample: RECORD": a sample joined the store.
 void AppendAdded(std::string& lines, const Database::Sample& sample);

@@ -90,6 +90,29 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Bytes written between two starts of the device's write-back.
+constexpr size_t kWriteBackPiece = 256 * 1024;
+
+// Writes `bytes` at the start of the new file `fd` in pieces, and on Linux
+// starts the device's write-back of each piece as soon as it is in the page
+// cache: the disk then writes while the rest is still being copied, and the
+// fdatasync after waits for the last pieces rather than for the whole 4 MB
+// of a large store. Starting write-back is only a hint; the fdatasync is
+// what makes the bytes durable.
+bool WriteStartingWriteBack(int fd, std::string_view bytes) {
+  off_t offset = 0;
+  while (!bytes.empty()) {
+    const std::string_view piece = bytes.substr(0, kWriteBackPiece);
+    if (!WriteAll(fd, piece)) return false;
+#if defined(__linux__)
+    sync_file_range(fd, offset, static_cast<off_t>(piece.size()), SYNC_FILE_RANGE_WRITE);
+#endif
+    offset += static_cast<off_t>(piece.size());
+    bytes.remove_prefix(piece.size());
+  }
+  return true;
+}
+
 // Makes a rename in `folder` survive a power cut. Some file systems cannot
 // sync a folder (EINVAL); the rename has happened either way, so this only
 // does its best.
@@ -243,7 +266,7 @@ bool FileReplacement::Write(const std::string& path, std::string_view bytes) {
       return false;
     }
   }
-  if (!WriteAll(fd_, bytes) || fdatasync(fd_) != 0) {
+  if (!WriteStartingWriteBack(fd_, bytes) || fdatasync(fd_) != 0) {
     SystemError("Can't write", target_);
     Discard();
     return false;

@@ -16,16 +16,9 @@ export SDL_VIDEO_X11_SCALING_FACTOR=$scale
 source "$(dirname "$0")/drive_program.sh"
 open_session 640x760
 
-# SDL's save-file dialog runs zenity where no desktop portal answers; this
-# one answers at once with the file named in $work/dialog_answer.
-mkdir -p "$work/bin"
-cat >"$work/bin/zenity" <<'ZENITY'
-#!/bin/sh
-[ "$1" = --version ] && { echo 3.44.0; exit 0; }
-cat "$(dirname "$0")/../dialog_answer"
-ZENITY
-chmod +x "$work/bin/zenity"
-export PATH=$work/bin:$PATH SDL_FILE_DIALOG_DRIVER=zenity
+# SDL's save-file dialog: the zenity stand-in, answering with the file named
+# in $work/dialog_answer.
+answer_dialogs_with_zenity
 
 gold_line='66a1b2c30d4e6071 6100 2 Gold'  # 3050 a rock
 still_running() { kill -0 "$app_pid" 2>/dev/null; }

@@ -12,8 +12,8 @@
 #   pixels high, the window padding is 8 and items are 4 apart vertically, 8
 #   horizontally;
 # - `launch` and `start_app` (one more program with its own log), `click`,
-#   `keys`, `logged`, `expect_log`, `lines_in_store` and
-#   `stop_app_with_close_button`.
+#   `keys`, `logged`, `expect_log`, `lines_in_store`,
+#   `stop_app_with_close_button` and `answer_dialogs_with_zenity`.
 #
 # Each step waits for what the program says it did (a trace line, a file
 # written, the frame that shows it) before the next, within `patience`
@@ -116,3 +116,16 @@ stop_app_with_close_button() {
   [ "$status" -eq 0 ] || fail "exit status $status after the close button"
 }
 
+# SDL's file dialogs run zenity where no desktop portal answers: a stand-in
+# for it, first on PATH, answers every dialog at once with the file named in
+# $work/dialog_answer. Call after open_session.
+answer_dialogs_with_zenity() {
+  mkdir -p "$work/bin"
+  cat >"$work/bin/zenity" <<'ZENITY'
+#!/bin/sh
+[ "$1" = --version ] && { echo 3.44.0; exit 0; }
+cat "$(dirname "$0")/../dialog_answer"
+ZENITY
+  chmod +x "$work/bin/zenity"
+  export PATH=$work/bin:$PATH SDL_FILE_DIALOG_DRIVER=zenity
+}

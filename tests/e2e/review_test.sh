@@ -19,15 +19,8 @@ export SDL_VIDEO_X11_SCALING_FACTOR=$scale
 source "$(dirname "$0")/drive_program.sh"
 open_session 640x760
 
-# The open-file dialog: zenity, which answers at once with the friend's file.
-mkdir -p "$work/bin"
-cat >"$work/bin/zenity" <<'ZENITY'
-#!/bin/sh
-[ "$1" = --version ] && { echo 3.44.0; exit 0; }
-cat "$(dirname "$0")/../dialog_answer"
-ZENITY
-chmod +x "$work/bin/zenity"
-export PATH=$work/bin:$PATH SDL_FILE_DIALOG_DRIVER=zenity
+# The open-file dialog: the zenity stand-in, answering with the friend's file.
+answer_dialogs_with_zenity
 
 # Copper learned at 4201 a rock, Gold at 3050.
 cat >"$sample_file" <<'STORE'

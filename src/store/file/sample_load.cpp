@@ -49,14 +49,10 @@ Database LoadSampleText(std::string_view text,
   noteBadLines(badLines);
   // Every sample was new, so each is traced as added, in file order, in
   // large pieces as FromRecords writes them.
-  std::string lines;
-  lines.reserve(trace::kChunk + 256);
+  std::string lines = trace::PieceBuffer();
   for (const Database::Sample* sample : order) {
     trace::AppendAdded(lines, *sample);
-    if (lines.size() >= trace::kChunk) {
-      trace::Write(lines);
-      lines.clear();
-    }
+    trace::WriteWhenFull(lines);
   }
   trace::Write(lines);
   return database;

@@ -115,8 +115,7 @@ Database Database::FromRecords(const std::vector<Sample>& records) {
   }
 
   // The trace lines go to standard error in large pieces (see trace.h).
-  std::string lines;
-  lines.reserve(trace::kChunk + 256);
+  std::string lines = trace::PieceBuffer();
 
   // Repeated ids leave stale profiles behind; rebuilding them once at the end
   // rather than after every such record keeps loading linear.
@@ -125,10 +124,7 @@ Database Database::FromRecords(const std::vector<Sample>& records) {
   bool needsRebuild = false;
   for (const Sample& sample : records) {
     if (!database.StoreSample(sample, lines)) needsRebuild = true;
-    if (lines.size() >= trace::kChunk) {
-      trace::Write(lines);
-      lines.clear();
-    }
+    trace::WriteWhenFull(lines);
   }
   trace::Write(lines);
   if (needsRebuild) database.RecalculateProfiles();

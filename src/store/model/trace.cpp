@@ -1,6 +1,7 @@
 #include "trace.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iostream>
 #include <string_view>
 
@@ -9,6 +10,9 @@
 namespace lithona::trace {
 
 namespace {
+
+// Bytes of trace lines a load collects before it writes them out.
+constexpr size_t kPiece = 64 * 1024;
 
 void AppendLine(std::string& lines, std::string_view what, const Database::Sample& sample) {
   // Written in place into room made once, then cut to what it took: a load
@@ -38,6 +42,18 @@ void AppendRemoved(std::string& lines, const Database::Sample& sample) {
 
 void Write(const std::string& lines) {
   std::cerr << lines;
+}
+
+std::string PieceBuffer() {
+  std::string lines;
+  lines.reserve(kPiece + 256);  // a piece and the line that fills it
+  return lines;
+}
+
+void WriteWhenFull(std::string& lines) {
+  if (lines.size() < kPiece) return;
+  Write(lines);
+  lines.clear();
 }
 
 void Likely(int32_t count, const std::string& material, double error) {

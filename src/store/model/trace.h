@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,9 +17,6 @@ namespace lithona::trace {
 // one piece, since std::cerr is unbuffered and a write per line made a
 // start with 100,000 samples some 600 ms slower.
 
-// Bytes of trace lines a load collects before it writes them out.
-inline constexpr size_t kChunk = 64 * 1024;
-
 // "Added new sample: RECORD": a sample joined the store.
 void AppendAdded(std::string& lines, const Database::Sample& sample);
 // "Updated sample: RECORD": a sample replaced the stored one with its id.
@@ -29,6 +25,11 @@ void AppendUpdated(std::string& lines, const Database::Sample& sample);
 void AppendRemoved(std::string& lines, const Database::Sample& sample);
 // Writes collected lines to standard error.
 void Write(const std::string& lines);
+// For a load's many lines: an empty batch with room for a piece, and the
+// piece written out (and the batch emptied) once it is full. Write sends
+// what is left at the end.
+std::string PieceBuffer();
+void WriteWhenFull(std::string& lines);
 
 // "Likely 3x Gold (error 0.10929%)": a prediction, the error in percent in
 // the stream's default form (six significant digits, no trailing zeros).

@@ -91,11 +91,7 @@ TEST_F(IdleNotes, LinesSetAsideFromAnotherWindowsFileAreShown) {
   ui.Frame();
   EXPECT_FALSE(Shows("could not be read")) << ui.Texts();
   ui.storage.Write(kSampleFileName, "66000002 4200 1 Copper\n66000003 8400 2 Copper\n3b 12000 0 Copper\n");
-  SDL_Event event{};
-  event.type = SDL_EVENT_WINDOW_FOCUS_GAINED;
-  event.window.windowID = SDL_GetWindowID(ui.engine->window);
-  SDL_PushEvent(&event);
-  ui.Frames(2);
+  ui.GainFocus();
   EXPECT_EQ(ui.scanner->database.samples.size(), 2u);
   EXPECT_TRUE(Shows("1 line of data.txt could not be read; it is kept in data.txt.bak")) << ui.Texts();
 }
@@ -111,11 +107,7 @@ TEST_F(IdleNotes, ANoteOnLinesSetAsideClosesWithItsCross) {
   EXPECT_EQ(ui.scanner->database.samples.size(), 1u);
 
   ui.storage.Write(kSampleFileName, "66000001 6100 2 Gold\nzz\nyy\n");
-  SDL_Event event{};
-  event.type = SDL_EVENT_WINDOW_FOCUS_GAINED;
-  event.window.windowID = SDL_GetWindowID(ui.engine->window);
-  SDL_PushEvent(&event);
-  ui.Frames(2);
+  ui.GainFocus();
   EXPECT_TRUE(Shows("2 lines of data.txt could not be read")) << ui.Texts();
 }
 

@@ -204,11 +204,7 @@ TEST_F(ScannerKeys, GainingFocusTakesInWhatAnotherWindowSaved) {
   ui.Frame();
   const Database::Sample theirs{0x66000001'00000001, 6100, 2, "Gold"};
   ui.storage.Write(kSampleFileName, Record(theirs) + "\n");
-  SDL_Event event{};
-  event.type = SDL_EVENT_WINDOW_FOCUS_GAINED;
-  event.window.windowID = SDL_GetWindowID(ui.engine->window);
-  SDL_PushEvent(&event);
-  ui.Frame();
+  ui.GainFocus();
   ASSERT_EQ(ui.scanner->database.samples.count(theirs.id), 1u);
   EXPECT_EQ(ui.scanner->database.samples.at(theirs.id), theirs);
 }

@@ -102,6 +102,14 @@ void UiHarness::DropFile(const std::string& path) {
   Frames(2);
 }
 
+void UiHarness::GainFocus() {
+  SDL_Event event{};
+  event.type = SDL_EVENT_WINDOW_FOCUS_GAINED;
+  event.window.windowID = WindowID();
+  SDL_PushEvent(&event);
+  Frames(2);
+}
+
 void UiHarness::TypeText(const std::string& text) {
   // The event points at this text; it stays alive until the next frame has
   // handled the event.

@@ -56,6 +56,9 @@ class UiHarness : public HeadlessProgram, public imgui_hooks::ItemObserver {
   // The file at `path` dropped onto the window, then two frames: the drop's
   // frame and the one that shows what it did.
   void DropFile(const std::string& path);
+  // The window gets the keyboard focus back from another window, then two
+  // frames: the one that handles it and the one that shows what it did.
+  void GainFocus();
   // Pointer moves to `position` (one frame), button down (one frame), button
   // up (one frame): a button reports its click on the last of the three.
   void MoveMouse(ImVec2 position);

@@ -71,6 +71,11 @@ TEST(SampleRecord, ParsesOneLine) {
       {"  1A\t-9150   -3\tGold", {0x1a, -9150, -3, "Gold"}},
       {"ffffffffffffffff 2147483647 -2147483648 x", {0xffffffffffffffff, 2147483647, -2147483648, "x"}},
       {"0 9150 3 Gold", {0, 9150, 3, "Gold"}},
+      // Digits beyond what a window writes, and upper-case ones.
+      {"00000000000000001a 9150 3 Gold", {0x1a, 9150, 3, "Gold"}},
+      {"1a 0000000009150 0000000003 Gold", {0x1a, 9150, 3, "Gold"}},
+      {"1a 2147483647 2147483647 Gold", {0x1a, 2147483647, 2147483647, "Gold"}},
+      {"66A1B2C30D4E5F60 9150 3 Gold", {0x66a1b2c30d4e5f60, 9150, 3, "Gold"}},
   };
   for (const auto& [line, sample] : cases) {
     SCOPED_TRACE(line);
@@ -105,6 +110,47 @@ TEST(SampleRecord, RejectsMalformedOrOutOfRangeNumbers) {
        }) {
     SCOPED_TRACE(line);
     EXPECT_FALSE(ParseSampleRecord(line).has_value());
+  }
+}
+
+TEST(SampleRecord, WrittenLinesAreReadWithTheirLineBreak) {
+  struct Case {
+    std::string text;
+    size_t length;  // 0: not a line as a window writes it
+    Sample sample;
+  };
+  const std::vector<Case> cases = {
+      {"66a1b2c30d4e5f60 9150 3 Gold\n1b 1 1 x\n", 29, {0x66a1b2c30d4e5f60, 9150, 3, "Gold"}},
+      {"1a 9150 3 Rough Gold", 20, {0x1a, 9150, 3, "Rough Gold"}},
+      {"1a 999999999 999999999 Gold\n", 28, {0x1a, 999999999, 999999999, "Gold"}},
+      {"1a 9150 3 G\n", 12, {0x1a, 9150, 3, "G"}},
+      // Every other line is left to the general reader.
+      {"1a 9150 3 Gold\r\n", 0, {}},
+      {"1a 9150 3 \n", 0, {}},
+      {"1a 9150 3\n", 0, {}},
+      {"1a 9150 3  Gold\n", 0, {}},
+      {"1a 9150 3 \tGold\n", 0, {}},
+      {"1a  9150 3 Gold\n", 0, {}},
+      {"1a\t9150 3 Gold\n", 0, {}},
+      {" 1a 9150 3 Gold\n", 0, {}},
+      {"1A 9150 3 Gold\n", 0, {}},
+      {"+1a 9150 3 Gold\n", 0, {}},
+      {"1a -9150 3 Gold\n", 0, {}},
+      {"1a 9150 +3 Gold\n", 0, {}},
+      {"1a 2147483647 3 Gold\n", 0, {}},
+      {"00000000000000001a 9150 3 Gold\n", 0, {}},
+      {"1a 91x50 3 Gold\n", 0, {}},
+      {"\n1a 9150 3 Gold\n", 0, {}},
+      {"", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Sample sample;
+    const size_t length = ReadWrittenLine(c.text, sample);
+    EXPECT_EQ(length, c.length);
+    if (c.length != 0) {
+      EXPECT_EQ(sample, c.sample);
+    }
   }
 }
 

@@ -52,8 +52,18 @@ bool ReadSampleRecords(std::string_view text, const std::function<bool(Database:
                        std::vector<size_t>& badLines) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   size_t lineNumber = 0;
+  Database::Sample written;
   while (!text.empty()) {
     ++lineNumber;
+    if (const size_t length = ReadWrittenLine(text, written)) {
+      text.remove_prefix(length);
+      if (!CouldBeRecorded(written)) {
+        badLines.push_back(lineNumber);
+      } else if (!take(std::move(written))) {
+        return false;
+      }
+      continue;
+    }
     const size_t end = text.find('\n');
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);

@@ -1,8 +1,10 @@
 #include "sample_record.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <istream>
 #include <ostream>
@@ -83,9 +85,63 @@ char* WriteHexId(char* out, uint64_t id) {
   return std::copy(digits + 16 - length, digits + 16, out);
 }
 
+// The value of each byte as a digit of a written record: 0 to 15 for "0" to
+// "9" and "a" to "f", 16 for every other byte. A table rather than tests
+// of ranges: ids are random in their low half, so which range a digit
+// falls in cannot be guessed from the one before it.
+constexpr std::array<uint8_t, 256> kDigitValues = [] {
+  std::array<uint8_t, 256> values{};
+  values.fill(16);
+  for (int c = '0'; c <= '9'; ++c)
+    values[static_cast<size_t>(c)] = static_cast<uint8_t>(c - '0');
+  for (int c = 'a'; c <= 'f'; ++c)
+    values[static_cast<size_t>(c)] = static_cast<uint8_t>(c - 'a' + 10);
+  return values;
+}();
+
+// Reads the digits of `base` (10 or 16) at `at` into `value` and returns
+// their end, or nullptr when there are none or more than `maxDigits`.
+template <typename T>
+const char* TakeDigits(const char* at, const char* end, unsigned base, int maxDigits, T& value) {
+  const char* const first = at;
+  const char* const last = end - first > maxDigits ? first + maxDigits : end;
+  uint64_t number = 0;
+  for (; at != last; ++at) {
+    const unsigned digit = kDigitValues[static_cast<unsigned char>(*at)];
+    if (digit >= base) break;
+    number = number * base + digit;
+  }
+  if (at == first || (at != end && kDigitValues[static_cast<unsigned char>(*at)] < base)) return nullptr;
+  value = static_cast<T>(number);
+  return at;
+}
+
 }  // namespace
 
+size_t ReadWrittenLine(std::string_view text, Database::Sample& sample) {
+  const char* const start = text.data();
+  const char* const end = start + text.size();
+  const char* at = TakeDigits(start, end, 16, 16, sample.id);
+  if (at == nullptr || at == end || *at++ != ' ') return 0;
+  at = TakeDigits(at, end, 10, 9, sample.scan);
+  if (at == nullptr || at == end || *at++ != ' ') return 0;
+  at = TakeDigits(at, end, 10, 9, sample.quantity);
+  if (at == nullptr || at == end || *at++ != ' ') return 0;
+  // The material runs to the line break, byte by byte: it is a few bytes
+  // long, where a call of memchr for each line cost more than the rest of
+  // the line together.
+  const char* const material = at;
+  while (at != end && *at != '\n')
+    ++at;
+  if (at == material || IsBlank(*material) || at[-1] == '\r') return 0;
+  sample.material.assign(material, at);
+  return static_cast<size_t>(at - start) + (at != end ? 1 : 0);
+}
+
 std::optional<Database::Sample> ParseSampleRecord(std::string_view line) {
+  // A line break inside `line` belongs to the material: the general way
+  // keeps it there.
+  if (Database::Sample sample; !line.empty() && ReadWrittenLine(line, sample) == line.size()) return sample;
   // Every "\r" at the end goes, not only the one of a "\r\n": a file whose
   // line ends were converted twice ends its lines in "\r\r\n", and a material
   // that kept a "\r" would lose it in the next save and reload, where it

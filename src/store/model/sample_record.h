@@ -22,6 +22,16 @@ namespace lithona {
 // of its type's range.
 std::optional<Database::Sample> ParseSampleRecord(std::string_view line);
 
+// Reads the record at the start of `text` when its line is written as a
+// window writes it: the id in lower-case hexadecimal, the scan value and the
+// count in at most nine digits and no sign, each followed by one space, and
+// a material that starts with no blank and ends in no "\r". Returns the
+// bytes the line takes, its "\n" included, with the record in `sample`; 0
+// for every other line (`sample` then holds nothing of use), which
+// ParseSampleRecord reads alike. Nearly every line of a sample file is of
+// this form, and reading it so takes a fraction of the general way.
+size_t ReadWrittenLine(std::string_view text, Database::Sample& sample);
+
 // Appends the sample's text record, as operator<< writes it, to `text`:
 // where many records go into one string, no stream is needed.
 void AppendSampleRecord(std::string& text, const Database::Sample& sample);

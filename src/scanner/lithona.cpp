@@ -52,11 +52,23 @@ std::optional<int> TypedDigit(const SDL_KeyboardEvent& key) {
 
 Lithona::Lithona(SDL_Renderer* renderer) : renderer_(renderer), window_(SDL_GetRenderWindow(renderer)) {
   keeper.Load();
-  InstallUiFont();
+  fontWithoutFallback_ = InstallUiFont();
+  if (!ShowsOnlyOwnWords()) InstallFallbackFontOnce();
   pinned = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_ALWAYS_ON_TOP) != 0;
 }
 
+bool Lithona::ShowsOnlyOwnWords() const {
+  return database.samples.empty() && keeper.Held().empty() && keeper.SaveProblem().empty() &&
+         keeper.SetAsideNotice().empty() && LearnedReport().empty();
+}
+
+void Lithona::InstallFallbackFontOnce() {
+  if (fontWithoutFallback_ != nullptr) InstallFallbackFont(*fontWithoutFallback_);
+  fontWithoutFallback_ = nullptr;
+}
+
 void Lithona::FinishStartUp() {
+  InstallFallbackFontOnce();
   if (!renderer_) return;
   if (const std::string strip = FindDataFile("rocks.png"); !strip.empty())
     rockFrames = CutRockFrames(renderer_, strip);
@@ -373,6 +385,7 @@ float Lithona::RenderTitleBar(float right) {
 
 void Lithona::ImportAtStart(const std::vector<std::string>& paths) {
   transfers.Import(paths, ImportSource::kCommandLine);
+  if (!ShowsOnlyOwnWords()) InstallFallbackFontOnce();
 }
 
 void Lithona::RestoreSettings(const WindowSettings& settings) {

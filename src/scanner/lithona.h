@@ -72,10 +72,12 @@ class Lithona {
   // request while the question shows (the desktop logging out), or after
   // the user answered it, ends the run: true.
   bool MayQuit();
-  // Cuts "rocks.png" into 128x128 textures on the renderer; once, later
-  // calls do nothing. The frame loop calls it after its first frame: the
-  // idle panel shows no rock, and the cut (reading the strip, one texture a
-  // frame) is the longest part of the scanner's start-up.
+  // Cuts "rocks.png" into 128x128 textures on the renderer, and merges the
+  // font for the letters the UI font lacks if the first frame did without
+  // it (ShowsOnlyOwnWords); once, later calls do nothing. The frame loop
+  // calls it after its first frame: the idle panel shows no rock, and the
+  // cut (reading the strip, one texture a frame) is the longest part of the
+  // scanner's start-up; the font is 700 KB read and parsed.
   void FinishStartUp();
 
   // From a scan value of 3000 up, sets `quantity` and `material` to the
@@ -182,6 +184,16 @@ class Lithona {
   // Ends the run: a quit request that MayQuit then agrees to.
   void EndRun();
 
+  // Whether the first frame shows only this program's own words: an empty
+  // store and nothing reported. The UI font has every letter of those, so
+  // the font merged into it for the letters it lacks waits for
+  // FinishStartUp; names and messages (a path, say) need it at once.
+  bool ShowsOnlyOwnWords() const;
+  // Merges the fallback font into the UI font once (InstallFallbackFont).
+  void InstallFallbackFontOnce();
+
+  // The UI font until the font for the letters it lacks is merged into it.
+  ImFont* fontWithoutFallback_ = nullptr;
   // Where the rock textures are made; FinishStartUp clears it once done.
   SDL_Renderer* renderer_ = nullptr;
   // The renderer's window: dialogs open over it, the pin keeps it on top.

@@ -3,7 +3,9 @@
 # 100,000 samples) written to a new file and flushed with fdatasync, as
 # FileReplacement does, against the same write without the flush. Prints the
 # medians of RUNS runs of each, alternated, and their difference: the time
-# the flush takes here, which no formatting or copying can win back.
+# the flush takes here, which no formatting or copying can win back; then
+# the whole replacement a save makes, without formatting anything: the
+# least a whole-file save of that size can take on this disk.
 #
 # Usage: tools/flush_probe.sh [FOLDER]   (default: the user's data folder,
 # where the sample file lives, or /tmp). RUNS (default 15) and BYTES
@@ -44,9 +46,40 @@ for ((i = 0; i < runs; i++)); do
   plain+=("$(one_write notrunc)")
   synced+=("$(one_write fdatasync)")
 done
+# The whole replacement a save makes, with nothing formatted: the bytes
+# written to a new file and flushed, the file renamed over a target of the
+# same size (whose blocks the file system then frees) and the folder
+# synced. No whole-file save of that many bytes can take less here.
+replaced=$(python3 - "$source_file" "$work" "$runs" <<'PYTHON'
+import os, statistics, sys, time
+source, folder, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+data = open(source, "rb").read()
+target = os.path.join(folder, "target")
+with open(target, "wb") as f:
+    f.write(data)
+times = []
+for i in range(runs):
+    start = time.perf_counter()
+    temporary = os.path.join(folder, "new-%d" % i)
+    fd = os.open(temporary, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o644)
+    view = memoryview(data)
+    while view:
+        view = view[os.write(fd, view[:256 * 1024]):]
+    os.fdatasync(fd)
+    os.close(fd)
+    os.rename(temporary, target)
+    directory = os.open(folder, os.O_RDONLY | os.O_DIRECTORY)
+    os.fsync(directory)
+    os.close(directory)
+    times.append((time.perf_counter() - start) * 1000)
+print("%.2f" % statistics.median(times))
+PYTHON
+)
+
 plain_ms=$(printf '%s\n' "${plain[@]}" | median)
 synced_ms=$(printf '%s\n' "${synced[@]}" | median)
 printf 'folder %s, %d bytes, %d runs (load %s)\n' "$folder" "$bytes" "$runs" "$(cut -d' ' -f1-3 /proc/loadavg)"
 printf 'write only:        %8.2f ms (median)\n' "$plain_ms"
 printf 'write + fdatasync: %8.2f ms (median)\n' "$synced_ms"
 awk -v a="$synced_ms" -v b="$plain_ms" 'BEGIN { printf "the flush alone:   %8.2f ms\n", a - b }'
+printf 'whole replacement: %8.2f ms (median; written, flushed, renamed over the old file, folder synced)\n' "$replaced"

@@ -86,6 +86,46 @@ TEST_F(Help, TheTitleBarQuestionMarkShowsItAndAClickOnItClosesItReachingNothingB
 // The title bar: pin, "?", close, and the part that moves the window
 //-----------------------------------------------------------------------------
 
+// The renderer's clear paints the UI window's background, and Dear ImGui
+// draws none (blended pixel by pixel, it was the software renderer's
+// dearest work): the picture stays the one Dear ImGui's background over a
+// black clear gave, border and title bar included.
+TEST(WindowPicture, BackgroundAndBorderLookAsWhenDearImGuiDrewTheBackground) {
+  UiHarness ui;
+  ui.Frames(2);
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const ImVec4 background = style.Colors[ImGuiCol_WindowBg];
+  const ImVec4 border = style.Colors[ImGuiCol_Border];
+  const ImVec4 title = style.Colors[ImGuiCol_TitleBgActive];
+  // `top` with its alpha over `under` (0 to 255).
+  const auto over = [](float top, float alpha, float under) {
+    return top * 255 * alpha + under * (1 - alpha);
+  };
+  const float ground = over(background.x, background.w, 0);
+  struct Spot {
+    const char* what;
+    int x, y;
+    float r, g, b;
+  };
+  const std::vector<Spot> spots = {
+      {"background", 460, 600, ground, over(background.y, background.w, 0),
+       over(background.z, background.w, 0)},
+      {"left border", 0, 400, over(border.x, border.w, ground), over(border.y, border.w, ground),
+       over(border.z, border.w, ground)},
+      {"right border", 478, 400, over(border.x, border.w, ground), over(border.y, border.w, ground),
+       over(border.z, border.w, ground)},
+      {"border over the title bar", 240, 0, over(border.x, border.w, title.x * 255),
+       over(border.y, border.w, title.y * 255), over(border.z, border.w, title.z * 255)},
+  };
+  for (const Spot& spot : spots) {
+    SCOPED_TRACE(spot.what);
+    const SDL_Color pixel = ui.Pixel(spot.x, spot.y);
+    EXPECT_NEAR(pixel.r, spot.r, 1.5);
+    EXPECT_NEAR(pixel.g, spot.g, 1.5);
+    EXPECT_NEAR(pixel.b, spot.b, 1.5);
+  }
+}
+
 TEST(TitleBar, ThePinKeepsTheWindowOnTopUntilClickedAgain) {
   UiHarness ui;
   ui.Frame();

@@ -255,6 +255,18 @@ void Engine::EndTitleBar(const ImVec2& contentsStart) {
   ImGui::SetCursorScreenPos(contentsStart);
 }
 
+void Engine::DrawWindowBorder() {
+  const ImGuiWindow& window = *ImGui::GetCurrentWindow();
+  if (window.WindowBorderSize <= 0.0f) return;
+  const ImVec2 end(window.Pos.x + window.Size.x, window.Pos.y + window.Size.y);
+  // Over the title bar, under everything drawn after Begin, and outside
+  // the contents' clip rectangle.
+  ImGui::PushClipRect(window.Pos, end, false);
+  window.DrawList->AddRect(window.Pos, end, ImGui::GetColorU32(ImGuiCol_Border), window.WindowRounding, 0,
+                           window.WindowBorderSize);
+  ImGui::PopClipRect();
+}
+
 void Engine::FollowTitleBarDrag(const SDL_Event& event) {
   if (movedByCompositor_) return;
   switch (event.type) {

@@ -203,6 +203,10 @@ class Engine {
   // for EndTitleBar to go back there.
   ImVec2 BeginTitleBar();
   void EndTitleBar(const ImVec2& contentsStart);
+  // Draws the UI window's border where and as Dear ImGui draws it, which
+  // it leaves out for a window without a background (the clear paints the
+  // background: see DrawFrame).
+  static void DrawWindowBorder();
 
   // SDL's hit test callback: HitArea of the engine.
   static SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* point, void* engine);
@@ -316,7 +320,11 @@ void Engine::DrawFrame(App& app) {
 
   ImGui::SetNextWindowSize(ImVec2(static_cast<float>(width), static_cast<float>(height)));
   ImGui::SetNextWindowPos(ImVec2(0, 0), ImGuiCond_None, ImVec2(0, 0));
-  ImGui::Begin(title.c_str(), &running, ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
+  // The UI window covers the whole SDL window. Its background is drawn by
+  // the clear below rather than by Dear ImGui: see there.
+  ImGui::Begin(title.c_str(), &running,
+               ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoBackground);
+  DrawWindowBorder();
   titleBarHeight = ImGui::GetFrameHeight();
   // The application's buttons end where Dear ImGui's close button begins,
   // with the spacing it keeps from the title.
@@ -340,9 +348,15 @@ void Engine::DrawFrame(App& app) {
   ShowResizeCursor();
   ImGui::End();
   ImGui::Render();
-  // The UI window's background is slightly transparent: clear first so no
-  // trace of an earlier frame (such as the last rock) shows through.
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  // The clear paints the UI window's background, which the style makes
+  // slightly transparent, as it shows over black: it then covers every trace
+  // of an earlier frame (such as the last rock), and the picture is the one
+  // the background drawn over a black clear gave. SDL's software renderer
+  // fills a rectangle at the speed of memory but blends one pixel by pixel:
+  // drawn by Dear ImGui, the background alone took some 3 ms a frame there.
+  const ImVec4 background = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
+  SDL_SetRenderDrawColorFloat(renderer, background.x * background.w, background.y * background.w,
+                              background.z * background.w, 1.0f);
   SDL_RenderClear(renderer);
   ImGui_ImplSDLRenderer3_RenderDrawData(ImGui::GetDrawData(), renderer);
   SDL_RenderPresent(renderer);

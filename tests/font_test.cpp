@@ -173,6 +173,18 @@ TEST_F(UiFontAtStart, AStoreOrAReportGetsBothFontsBeforeTheFirstFrame) {
   std::ofstream(friends) << "66a1b2c30d4e5f61 6100 2 Gold\n";
   scanner->ImportAtStart({friends.string()});
   EXPECT_EQ(UiFont()->Sources.Size, 2);
+
+  // A file dropped before the first frame: its report shows on it.
+  ImGui::GetIO().Fonts->Clear();
+  ui.storage.Write("data.txt", "");
+  const std::unique_ptr<Lithona> dropped = Start("");
+  ASSERT_EQ(UiFont()->Sources.Size, 1);
+  SDL_Event drop{};
+  drop.type = SDL_EVENT_DROP_FILE;
+  const std::string path = friends.string();
+  drop.drop.data = path.c_str();
+  dropped->HandleEvent(drop);
+  EXPECT_EQ(UiFont()->Sources.Size, 2);
 }
 
 }  // namespace

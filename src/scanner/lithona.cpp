@@ -103,6 +103,9 @@ void Lithona::HandleEvent(const SDL_Event& event) {
     default:
       break;
   }
+  // Before the first frame too (a file dropped, say), what it will show may
+  // need the second font.
+  if (fontWithoutFallback_ != nullptr && !ShowsOnlyOwnWords()) InstallFallbackFontOnce();
 }
 
 void Lithona::PressKey(const SDL_KeyboardEvent& key) {

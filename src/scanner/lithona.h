@@ -184,10 +184,10 @@ class Lithona {
   // Ends the run: a quit request that MayQuit then agrees to.
   void EndRun();
 
-  // Whether the first frame shows only this program's own words: an empty
-  // store and nothing reported. The UI font has every letter of those, so
-  // the font merged into it for the letters it lacks waits for
-  // FinishStartUp; names and messages (a path, say) need it at once.
+  // Whether the window shows only this program's own words: an empty store
+  // and nothing reported. The UI font has every letter of those, so the font
+  // merged into it for the letters it lacks waits for FinishStartUp while
+  // this holds; names and messages (a path, say) need it at once.
   bool ShowsOnlyOwnWords() const;
   // Merges the fallback font into the UI font once (InstallFallbackFont).
   void InstallFallbackFontOnce();

@@ -1,6 +1,7 @@
 // Fuzzes the text record of a sample from both ends: arbitrary bytes through
 // the line reader and the stream reader, and arbitrary samples through the
-// writer and back.
+// writer and back; and the reading of lines as windows write them against
+// the general reading.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -106,6 +107,29 @@ void WrittenRecordsReadBack(const uint8_t* data, size_t size) {
       "written records read back identically as a sample file, or are set aside");
 }
 
+// Lines as windows write them are read by a way of their own, and a line
+// with a blank before it always goes the general way, which skips the
+// blank: the two ways read every line alike, one by one and as a file.
+void BothWaysReadAlike(std::string_view bytes) {
+  // A byte-order mark belongs to the file, not to its first line.
+  std::string indented;
+  std::string_view lines = bytes;
+  if (lines.starts_with(kByteOrderMark)) {
+    indented = kByteOrderMark;
+    lines.remove_prefix(kByteOrderMark.size());
+  }
+  for (const std::string_view line : Lines(lines)) {
+    const std::string generally = " " + std::string(line);
+    FUZZ_REQUIRE(ParseSampleRecord(line) == ParseSampleRecord(generally),
+                 "a line reads the same with a blank before it");
+    indented += generally + '\n';
+  }
+  const SampleFileContents direct = ParseSampleFile(bytes);
+  const SampleFileContents general = ParseSampleFile(indented);
+  FUZZ_REQUIRE(direct.records == general.records && direct.badLines == general.badLines,
+               "a file reads the same with a blank before every line");
+}
+
 }  // namespace
 }  // namespace lithona::fuzz
 
@@ -115,5 +139,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadRecordsSurviveRewriting(bytes);
   StreamReaderAgreesWithFileReader(bytes);
   WrittenRecordsReadBack(data, size);
+  BothWaysReadAlike(bytes);
   return 0;
 }

@@ -11,12 +11,12 @@ namespace lithona {
 ImFont* InstallUiFont();
 
 // Merges "DejaVuSans-Bold.ttf" (found by FindDataFile) into `uiFont`, the
-// font InstallUiFont installed, for the glyphs it lacks; its absence is logged, and the UI font then
-// stands alone. May come after frames were drawn with the UI font alone:
-// what they baked is dropped, so letters drawn as "?" until then are
-// looked up again in both fonts, and the characters standing for a missing
-// glyph and for the ellipsis stay those the UI font chose, as when both
-// are installed at once.
+// font InstallUiFont installed, for the glyphs it lacks; its absence is
+// logged, and the UI font then stands alone. May come after frames were
+// drawn with the UI font alone: what they baked is dropped, so letters drawn
+// as "?" until then are looked up again in both fonts, and the characters
+// standing for a missing glyph and for the ellipsis stay those the UI font
+// chose, as when both are installed at once.
 void InstallFallbackFont(ImFont& uiFont);
 
 }  // namespace lithona

@@ -53,7 +53,7 @@ std::optional<int> TypedDigit(const SDL_KeyboardEvent& key) {
 Lithona::Lithona(SDL_Renderer* renderer) : renderer_(renderer), window_(SDL_GetRenderWindow(renderer)) {
   keeper.Load();
   fontWithoutFallback_ = InstallUiFont();
-  if (!ShowsOnlyOwnWords()) InstallFallbackFontOnce();
+  InstallFallbackFontWhenNeeded();
   pinned = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_ALWAYS_ON_TOP) != 0;
 }
 
@@ -65,6 +65,10 @@ bool Lithona::ShowsOnlyOwnWords() const {
 void Lithona::InstallFallbackFontOnce() {
   if (fontWithoutFallback_ != nullptr) InstallFallbackFont(*fontWithoutFallback_);
   fontWithoutFallback_ = nullptr;
+}
+
+void Lithona::InstallFallbackFontWhenNeeded() {
+  if (fontWithoutFallback_ != nullptr && !ShowsOnlyOwnWords()) InstallFallbackFontOnce();
 }
 
 void Lithona::FinishStartUp() {
@@ -105,7 +109,7 @@ void Lithona::HandleEvent(const SDL_Event& event) {
   }
   // Before the first frame too (a file dropped, say), what it will show may
   // need the second font.
-  if (fontWithoutFallback_ != nullptr && !ShowsOnlyOwnWords()) InstallFallbackFontOnce();
+  InstallFallbackFontWhenNeeded();
 }
 
 void Lithona::PressKey(const SDL_KeyboardEvent& key) {
@@ -388,7 +392,7 @@ float Lithona::RenderTitleBar(float right) {
 
 void Lithona::ImportAtStart(const std::vector<std::string>& paths) {
   transfers.Import(paths, ImportSource::kCommandLine);
-  if (!ShowsOnlyOwnWords()) InstallFallbackFontOnce();
+  InstallFallbackFontWhenNeeded();
 }
 
 void Lithona::RestoreSettings(const WindowSettings& settings) {

@@ -191,6 +191,9 @@ class Lithona {
   bool ShowsOnlyOwnWords() const;
   // Merges the fallback font into the UI font once (InstallFallbackFont).
   void InstallFallbackFontOnce();
+  // The same, unless it is merged already or ShowsOnlyOwnWords: called
+  // whenever what the next frame shows may have grown before the first.
+  void InstallFallbackFontWhenNeeded();
 
   // The UI font until the font for the letters it lacks is merged into it.
   ImFont* fontWithoutFallback_ = nullptr;

@@ -52,27 +52,25 @@ bool ReadSampleRecords(std::string_view text, const std::function<bool(Database:
                        std::vector<size_t>& badLines) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   size_t lineNumber = 0;
-  Database::Sample written;
+  Database::Sample sample;
   while (!text.empty()) {
     ++lineNumber;
-    if (const size_t length = ReadWrittenLine(text, written)) {
+    bool read = true;
+    if (const size_t length = ReadWrittenLine(text, sample)) {
       text.remove_prefix(length);
-      if (!CouldBeRecorded(written)) {
-        badLines.push_back(lineNumber);
-      } else if (!take(std::move(written))) {
-        return false;
-      }
-      continue;
-    }
-    const size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (IsWhiteSpace(line)) continue;
-    std::optional<Database::Sample> record = ParseSampleRecord(line);
-    if (record && CouldBeRecorded(*record)) {
-      if (!take(std::move(*record))) return false;
     } else {
+      const size_t end = text.find('\n');
+      const std::string_view line = text.substr(0, end);
+      text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+      if (IsWhiteSpace(line)) continue;
+      std::optional<Database::Sample> record = ParseSampleRecord(line);
+      read = record.has_value();
+      if (read) sample = std::move(*record);
+    }
+    if (!read || !CouldBeRecorded(sample)) {
       badLines.push_back(lineNumber);
+    } else if (!take(std::move(sample))) {
+      return false;
     }
   }
   return true;

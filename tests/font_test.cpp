@@ -105,6 +105,13 @@ class UiFontAtStart : public ::testing::Test {
       fs::copy_file(fs::path(LITHONA_TEST_DATA_DIR) / file, fs::current_path() / file);
   }
 
+  // A start as the first, after the fonts of an earlier one are gone.
+  std::unique_ptr<Lithona> StartAgainEmpty() {
+    ImGui::GetIO().Fonts->Clear();
+    ui.storage.Write("data.txt", "");
+    return Start("");
+  }
+
   std::unique_ptr<Lithona> Start(const std::string& sampleFile) {
     if (!sampleFile.empty()) ui.storage.Write("data.txt", sampleFile);
     auto scanner = std::make_unique<Lithona>(ui.engine->renderer);
@@ -165,9 +172,7 @@ TEST_F(UiFontAtStart, AStoreOrAReportGetsBothFontsBeforeTheFirstFrame) {
     const std::unique_ptr<Lithona> scanner = Start("66a1b2c30d4e5f60 9150 3 Жёлтый\n");
     EXPECT_EQ(UiFont()->Sources.Size, 2);
   }
-  ImGui::GetIO().Fonts->Clear();
-  ui.storage.Write("data.txt", "");
-  const std::unique_ptr<Lithona> scanner = Start("");
+  const std::unique_ptr<Lithona> scanner = StartAgainEmpty();
   ASSERT_EQ(UiFont()->Sources.Size, 1);
   const fs::path friends = ui.storage.Root() / "friend.txt";
   std::ofstream(friends) << "66a1b2c30d4e5f61 6100 2 Gold\n";
@@ -175,9 +180,7 @@ TEST_F(UiFontAtStart, AStoreOrAReportGetsBothFontsBeforeTheFirstFrame) {
   EXPECT_EQ(UiFont()->Sources.Size, 2);
 
   // A file dropped before the first frame: its report shows on it.
-  ImGui::GetIO().Fonts->Clear();
-  ui.storage.Write("data.txt", "");
-  const std::unique_ptr<Lithona> dropped = Start("");
+  const std::unique_ptr<Lithona> dropped = StartAgainEmpty();
   ASSERT_EQ(UiFont()->Sources.Size, 1);
   SDL_Event drop{};
   drop.type = SDL_EVENT_DROP_FILE;

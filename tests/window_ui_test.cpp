@@ -97,32 +97,30 @@ TEST(WindowPicture, BackgroundAndBorderLookAsWhenDearImGuiDrewTheBackground) {
   const ImVec4 background = style.Colors[ImGuiCol_WindowBg];
   const ImVec4 border = style.Colors[ImGuiCol_Border];
   const ImVec4 title = style.Colors[ImGuiCol_TitleBgActive];
-  // `top` with its alpha over `under` (0 to 255).
-  const auto over = [](float top, float alpha, float under) {
-    return top * 255 * alpha + under * (1 - alpha);
+  // `top` with its alpha over `under` (0 to 255 a channel).
+  const auto over = [](const ImVec4& top, const ImVec4& under) {
+    const auto channel = [&](float t, float u) { return t * 255 * top.w + u * (1 - top.w); };
+    return ImVec4(channel(top.x, under.x), channel(top.y, under.y), channel(top.z, under.z), 255);
   };
-  const float ground = over(background.x, background.w, 0);
+  const ImVec4 ground = over(background, ImVec4(0, 0, 0, 255));
+  const ImVec4 titleBar(title.x * 255, title.y * 255, title.z * 255, 255);
   struct Spot {
     const char* what;
     int x, y;
-    float r, g, b;
+    ImVec4 color;
   };
   const std::vector<Spot> spots = {
-      {"background", 460, 600, ground, over(background.y, background.w, 0),
-       over(background.z, background.w, 0)},
-      {"left border", 0, 400, over(border.x, border.w, ground), over(border.y, border.w, ground),
-       over(border.z, border.w, ground)},
-      {"right border", 478, 400, over(border.x, border.w, ground), over(border.y, border.w, ground),
-       over(border.z, border.w, ground)},
-      {"border over the title bar", 240, 0, over(border.x, border.w, title.x * 255),
-       over(border.y, border.w, title.y * 255), over(border.z, border.w, title.z * 255)},
+      {"background", 460, 600, ground},
+      {"left border", 0, 400, over(border, ground)},
+      {"right border", 478, 400, over(border, ground)},
+      {"border over the title bar", 240, 0, over(border, titleBar)},
   };
   for (const Spot& spot : spots) {
     SCOPED_TRACE(spot.what);
     const SDL_Color pixel = ui.Pixel(spot.x, spot.y);
-    EXPECT_NEAR(pixel.r, spot.r, 1.5);
-    EXPECT_NEAR(pixel.g, spot.g, 1.5);
-    EXPECT_NEAR(pixel.b, spot.b, 1.5);
+    EXPECT_NEAR(pixel.r, spot.color.x, 1.5);
+    EXPECT_NEAR(pixel.g, spot.color.y, 1.5);
+    EXPECT_NEAR(pixel.b, spot.color.z, 1.5);
   }
 }
 
